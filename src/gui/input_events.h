@@ -1,0 +1,40 @@
+// Input events of keyboard and mouse, the software mouse pointer and the raw keyboard.
+#pragma once
+#include <cstdint>
+
+// A key's character 1..255; 1000 + scan code for an extended key; 2000 + button bits.
+using EventCode = uint16_t;
+constexpr EventCode ExtendedBase = 1000;
+constexpr EventCode MouseBase = 2000;
+constexpr EventCode LeftClick = 2001;
+
+extern int16_t PointerX;
+extern int16_t PointerY;
+extern bool MousePresent;
+extern uint8_t LastScanCode;  // written by the raw keyboard handler
+
+EventCode PollEvent();
+void WaitInput();
+bool MouseIn(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void WaitMouseRelease();
+void SetMousePos(int16_t x, int16_t y);
+int16_t MouseX();
+int16_t MouseY();
+int InitMouse();
+void DrawPointer(bool show);
+void DrawSprite(const uint8_t* image, int16_t x, int16_t y, int16_t w, int16_t h);
+
+// Mouse driver calls.
+int ResetMouseDriver();
+uint8_t GetMouseButtons();
+int GetMouseRawX();
+int GetMouseRawY();
+void SetMouseRawPos(int x, int y);
+void SetMouseRange(int xMin, int yMin, int xMax, int yMax);
+
+// Raw keyboard.
+void InstallKeyboard();
+void RemoveKeyboard();
+
+// The input layer's initialisation: no keyboard handler saved.
+void InitInput();

@@ -1,0 +1,65 @@
+// The module in memory: the song every other subsystem works on.
+#pragma once
+#include <array>
+#include <cstdint>
+
+constexpr int InstrumentCount = 31;
+constexpr int MaxPatterns = 60;
+constexpr int RowsPerPattern = 64;
+constexpr int TrackCount = 4;
+constexpr int OrderCount = 128;
+constexpr uint8_t EndOfSong = 99;
+
+struct InstrumentRecord {
+    uint8_t name[22];
+    uint16_t length;         // sample bytes, 0 = no sample
+    uint16_t volume;         // volume word; a MOD's finetune sits in its high byte
+    uint16_t repeatStart;    // bytes
+    uint16_t repeatLength;   // bytes; below 2 = no repeat
+    uint16_t sampleSegment;  // handle of the sample block, 0 = none
+};
+
+struct PatternCell {
+    uint8_t note;           // octave * 16 + semitone, 0 = no note
+    uint8_t effectParam;
+    uint8_t effectCommand;  // 0..15
+    uint8_t instrument;     // 1..31, 0 = keep the track's instrument
+};
+
+using OrderTable = std::array<uint8_t, OrderCount>;
+using Pattern = PatternCell[RowsPerPattern][TrackCount];
+
+struct Module {
+    uint8_t name[20];
+    InstrumentRecord instruments[InstrumentCount];  // instrument n is instruments[n - 1]
+    uint8_t patternCount;
+    uint8_t restartByte;
+    OrderTable orders;
+    Pattern patterns[MaxPatterns];
+};
+
+static_assert(sizeof(InstrumentRecord) == 32);
+static_assert(sizeof(PatternCell) == 4);
+static_assert(sizeof(Module) == 62582, "the module block keeps its size");
+
+// The twelve Amiga periods of octave 1, C to B.
+constexpr std::array<uint16_t, 12> PeriodTable = {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453};
+
+inline InstrumentRecord& Instrument(Module& m, int number) { return m.instruments[number - 1]; }
+inline const InstrumentRecord& Instrument(const Module& m, int number) { return m.instruments[number - 1]; }
+
+uint8_t PeriodToNote(uint16_t period);
+uint16_t NoteToPeriod(uint8_t note);
+
+// Sample blocks: paragraphs of 16 bytes; the handle goes into sampleSegment.
+bool AllocateBlock(uint16_t& segment, uint32_t paragraphs);
+void FreeBlock(uint16_t segment);
+void FreeAllSamples(Module& m);
+// The sample bytes of a block (nullptr for 0).
+int8_t* SampleBytes(uint16_t segment);
+// Paragraphs for a sample of length bytes, rounded up without 16-bit overflow.
+constexpr uint32_t ParagraphsFor(uint32_t lengthBytes) { return (lengthBytes + 15) / 16; }
+
+// The empty module: samples released, everything zero, orders 99 but entry 0, restart 120,
+// one pattern, every instrument at volume 64 with repeat length 1.
+void ClearModule(Module& m);

@@ -1,0 +1,144 @@
+#include "platform/directory.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+// One part of a DOS pattern against one part of a name. "*" matches any run, "?" any one
+// character, or nothing once the name part has ended (as in the blank-padded 8.3 fields).
+bool MatchPart(const std::string& pattern, size_t p, const std::string& text, size_t t) {
+    while (p < pattern.size()) {
+        const char pc = pattern[p];
+        if (pc == '*') {
+            for (size_t k = t; k <= text.size(); ++k)
+                if (MatchPart(pattern, p + 1, text, k)) return true;
+            return false;
+        }
+        if (pc == '?') {
+            if (t < text.size()) ++t;
+        } else {
+            if (t >= text.size() || Upper(pc) != Upper(text[t])) return false;
+            ++t;
+        }
+        ++p;
+    }
+    return t == text.size();
+}
+
+void SplitAtLastDot(const std::string& s, std::string& base, std::string& ext) {
+    if (s == "." || s == "..") {
+        base = s;
+        ext.clear();
+        return;
+    }
+    const size_t dot = s.rfind('.');
+    if (dot == std::string::npos) {
+        base = s;
+        ext.clear();
+    } else {
+        base = s.substr(0, dot);
+        ext = s.substr(dot + 1);
+    }
+}
+
+uint8_t HostAttributes(const fs::directory_entry& entry, const std::string& name) {
+    std::error_code ec;
+    uint8_t attr = 0;
+    if (entry.is_directory(ec)) {
+        attr = AttrDirectory;
+    } else {
+        attr = AttrArchive;
+        if (access(entry.path().c_str(), W_OK) != 0) attr |= AttrReadOnly;
+    }
+    if (name.size() > 1 && name[0] == '.' && name != "..") attr |= AttrHidden;
+    return attr;
+}
+
+// DOS: ordinary files always; hidden, system and directory entries only when asked for.
+bool AttributesWanted(uint8_t entryAttr, uint8_t searchAttr) {
+    const uint8_t special = entryAttr & (AttrHidden | AttrSystem | AttrDirectory);
+    return (special & ~searchAttr) == 0;
+}
+
+}  // namespace
+
+std::string HostPath(const std::string& dosPath) {
+    std::string path = dosPath;
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
+        path.erase(0, 2);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+bool DosMaskMatch(const std::string& pattern, const std::string& name) {
+    std::string patternBase, patternExt, nameBase, nameExt;
+    SplitAtLastDot(pattern, patternBase, patternExt);
+    SplitAtLastDot(name, nameBase, nameExt);
+    return MatchPart(patternBase, 0, nameBase, 0) && MatchPart(patternExt, 0, nameExt, 0);
+}
+
+bool FindFirst(const std::string& mask, uint8_t attr, FindEntry& entry, FindState& state) {
+    state.pending.clear();
+    state.next = 0;
+    const std::string hostMask = HostPath(mask);
+    const size_t slash = hostMask.rfind('/');
+    std::string directory = slash == std::string::npos ? "." : hostMask.substr(0, slash + 1);
+    const std::string pattern = slash == std::string::npos ? hostMask : hostMask.substr(slash + 1);
+    if (directory.empty()) directory = "/";
+
+    std::error_code ec;
+    // "." and ".." are listed as DOS lists them in every directory but the root.
+    if (fs::path(directory).lexically_normal() != "/" && (attr & AttrDirectory)) {
+        for (const char* dotName : {".", ".."})
+            if (DosMaskMatch(pattern, dotName)) state.pending.push_back({dotName, AttrDirectory});
+    }
+    std::vector<FindEntry> found;
+    fs::directory_iterator it(directory, ec);
+    if (!ec) {
+        for (const fs::directory_entry& child : it) {
+            const std::string name = child.path().filename().string();
+            std::error_code typeError;
+            if (!child.is_directory(typeError) && !child.is_regular_file(typeError)) continue;
+            const uint8_t entryAttr = HostAttributes(child, name);
+            if (AttributesWanted(entryAttr, attr) && DosMaskMatch(pattern, name))
+                found.push_back({name, entryAttr});
+        }
+    }
+    // The host's own order is arbitrary; a listing sorted by name is stable from run to run.
+    std::sort(found.begin(), found.end(), [](const FindEntry& a, const FindEntry& b) {
+        return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                                            [](char x, char y) { return Upper(x) < Upper(y); });
+    });
+    state.pending.insert(state.pending.end(), found.begin(), found.end());
+    return FindNext(entry, state);
+}
+
+bool FindNext(FindEntry& entry, FindState& state) {
+    if (state.next >= state.pending.size()) return false;
+    entry = state.pending[state.next++];
+    return true;
+}
+
+std::string GetCurrentDir() {
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    return ec ? std::string() : cwd.string();
+}
+
+bool SetCurrentDir(const std::string& path) {
+    std::error_code ec;
+    fs::current_path(HostPath(path), ec);
+    return !ec;
+}
+
+}  // namespace platform

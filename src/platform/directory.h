@@ -1,0 +1,44 @@
+// Directory services: DOS find first / find next by mask and attributes over the host file
+// system, and the current directory.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+constexpr uint8_t AttrReadOnly = 0x01;
+constexpr uint8_t AttrHidden = 0x02;
+constexpr uint8_t AttrSystem = 0x04;
+constexpr uint8_t AttrVolume = 0x08;
+constexpr uint8_t AttrDirectory = 0x10;
+constexpr uint8_t AttrArchive = 0x20;
+
+struct FindEntry {
+    std::string name;  // the host name, whole (never cut to 8.3)
+    uint8_t attr = 0;
+};
+
+struct FindState {
+    std::vector<FindEntry> pending;
+    size_t next = 0;
+};
+
+// Finds the first entry matching mask (a DOS pattern, possibly behind a directory part with
+// "/" or "\" separators and a drive prefix, which is ignored). As under DOS, ordinary files
+// always match; hidden, system and directory entries only when attr names them. false when
+// nothing (more) matches.
+bool FindFirst(const std::string& mask, uint8_t attr, FindEntry& entry, FindState& state);
+bool FindNext(FindEntry& entry, FindState& state);
+
+// The DOS name match: case-insensitive, "*" and "?" on the name and on the extension (split
+// at the last "."), "*" alone also matching names without an extension.
+bool DosMaskMatch(const std::string& pattern, const std::string& name);
+
+std::string GetCurrentDir();
+bool SetCurrentDir(const std::string& path);
+
+// The host path for a DOS-style path: a drive prefix dropped, "\" taken as "/".
+std::string HostPath(const std::string& dosPath);
+
+}  // namespace platform

@@ -1,0 +1,393 @@
+// The headless backend: every service over memory, input from a script, a virtual clock.
+#include "platform/headless/headless.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "platform/audio.h"
+#include "platform/common/audio_core.h"
+#include "platform/common/bios.h"
+#include "platform/console.h"
+#include "platform/headless/script.h"
+#include "platform/input.h"
+#include "platform/platform.h"
+#include "platform/screenshot.h"
+#include "platform/video.h"
+
+namespace headless {
+namespace {
+
+using detail::Command;
+using detail::Op;
+
+constexpr uint64_t KeyHoldUnits = 3 * UnitsPerPicture;   // a raw key stays down this long
+constexpr uint64_t ClickHoldUnits = 3 * UnitsPerPicture;  // a click holds its button this long
+constexpr uint64_t UnitsPerSecond = 70000;
+
+struct Machine {
+    uint8_t frame[platform::FrameBytes] = {};
+    uint8_t palette[768] = {};
+    uint8_t videoModeByte = platform::TextMode;
+
+    uint64_t now = 0;
+    uint64_t pictures = 0;
+
+    // Audio: samples due are counted from the last change of rate.
+    uint32_t segmentNum = 1193182;
+    uint32_t segmentDen = 72;
+    uint64_t segmentStart = 0;
+    uint64_t segmentPulled = 0;
+    std::vector<uint8_t> captured;
+    std::vector<RateSegment> rates;
+    std::vector<ToneEvent> tones;
+    bool breakCheck = true;
+
+    std::deque<std::pair<uint8_t, uint8_t>> keyBuffer;
+    int pendingScan = -1;  // the scan code ReadKey gives after a 0
+    bool shift = false;
+    bool transientShift = false;  // held by "shift+NAME" until the program takes the key
+    platform::RawKeyHandler rawHandler = nullptr;
+
+    bool mousePresent = true;
+    uint8_t buttons = 0;
+    int mouseX = 0;
+    int mouseY = 0;
+    int minX = 0, maxX = 639, minY = 0, maxY = 199;
+
+    std::vector<Command> script;
+    size_t nextCommand = 0;
+    bool scriptLoaded = false;
+    uint64_t waitUntil = 0;
+    uint64_t clickReleaseAt = 0;
+    uint8_t clickButton = 0;
+    uint64_t rawBreakAt = 0;
+    std::vector<uint8_t> rawBreakBytes;
+};
+
+Machine M;
+
+int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
+
+void SendRaw(const std::vector<uint8_t>& bytes) {
+    if (!M.rawHandler) return;
+    for (uint8_t b : bytes) M.rawHandler(b);
+}
+
+void PullAudio() {
+    const uint32_t num = platform::AudioRateNumerator();
+    const uint32_t den = platform::AudioRateDenominator();
+    if (num != M.segmentNum || den != M.segmentDen) {
+        M.segmentNum = num;
+        M.segmentDen = den;
+        M.segmentStart = M.now;
+        M.segmentPulled = 0;
+    }
+    if (M.rates.empty() || M.rates.back().numerator != num || M.rates.back().denominator != den) {
+        if (!M.rates.empty() && M.rates.back().firstSample == M.captured.size()) M.rates.pop_back();
+        M.rates.push_back({M.captured.size(), num, den});
+    }
+    // Fits 64 bits for runs of many hours: 70,000 units a second times a rate below 2^21.
+    const uint64_t elapsed = M.now - M.segmentStart;
+    const uint64_t due = elapsed * num / (uint64_t{den} * UnitsPerSecond);
+    while (M.segmentPulled < due) {
+        const int chunk = static_cast<int>(std::min<uint64_t>(due - M.segmentPulled, 4096));
+        const size_t at = M.captured.size();
+        M.captured.resize(at + chunk);
+        platform::detail::AudioCorePull(M.captured.data() + at, chunk);
+        M.segmentPulled += chunk;
+    }
+}
+
+// Timed parts of the script: held clicks and raw keys let go when their time is up.
+void RunTimers() {
+    if (M.clickReleaseAt != 0 && M.now >= M.clickReleaseAt) {
+        M.buttons &= static_cast<uint8_t>(~M.clickButton);
+        M.clickReleaseAt = 0;
+    }
+    if (M.rawBreakAt != 0 && M.now >= M.rawBreakAt) {
+        SendRaw(M.rawBreakBytes);
+        M.rawBreakAt = 0;
+        M.rawBreakBytes.clear();
+    }
+}
+
+void Advance(uint64_t units) {
+    const uint64_t before = M.now;
+    M.now += units;
+    M.pictures += M.now / UnitsPerPicture - before / UnitsPerPicture;
+    PullAudio();
+    RunTimers();
+}
+
+uint64_t UnitsToNextPicture() { return UnitsPerPicture - M.now % UnitsPerPicture; }
+
+bool TimersPending() { return M.waitUntil > M.now || M.clickReleaseAt != 0 || M.rawBreakAt != 0; }
+
+bool ScriptDone() { return M.nextCommand >= M.script.size(); }
+
+void DeliverKey(const detail::KeyStroke& key) {
+    if (M.rawHandler) {
+        std::vector<uint8_t> down;
+        std::vector<uint8_t> up;
+        if (key.shift) down.push_back(0x2A);
+        if (key.modifierMake) down.push_back(key.modifierMake);
+        if (key.extended) down.push_back(0xE0);
+        down.push_back(key.make);
+        if (key.extended) up.push_back(0xE0);
+        up.push_back(static_cast<uint8_t>(key.make | 0x80));
+        if (key.modifierMake) up.push_back(static_cast<uint8_t>(key.modifierMake | 0x80));
+        if (key.shift) up.push_back(0xAA);
+        SendRaw(down);
+        M.rawBreakBytes = up;
+        M.rawBreakAt = M.now + KeyHoldUnits;
+        return;
+    }
+    if (key.shift) {
+        M.shift = true;
+        M.transientShift = true;
+    }
+    M.keyBuffer.emplace_back(key.character, key.scanCode);
+}
+
+void MoveTo(int x, int y) {
+    M.mouseX = Clamp(M.minX + x * (M.maxX - M.minX + 1) / platform::ScreenWidth, M.minX, M.maxX);
+    M.mouseY = Clamp(M.minY + y * (M.maxY - M.minY + 1) / platform::ScreenHeight, M.minY, M.maxY);
+}
+
+// Runs script commands until one gives the program input or takes time. true when input
+// was given (the waiting program returns at once).
+bool ConsumeScript() {
+    if (TimersPending()) return false;
+    if (!M.rawHandler && (!M.keyBuffer.empty() || M.pendingScan >= 0)) return true;
+    if (M.transientShift) {
+        M.shift = false;
+        M.transientShift = false;
+    }
+    while (!ScriptDone()) {
+        const Command& cmd = M.script[M.nextCommand++];
+        switch (cmd.op) {
+            case Op::Key:
+                DeliverKey(cmd.key);
+                return true;
+            case Op::Move:
+                MoveTo(cmd.x, cmd.y);
+                return true;
+            case Op::Press:
+                M.buttons |= cmd.button;
+                return true;
+            case Op::Release:
+                M.buttons &= static_cast<uint8_t>(~cmd.button);
+                return true;
+            case Op::PressHeld:
+                M.buttons |= cmd.button;
+                M.clickButton = cmd.button;
+                M.clickReleaseAt = M.now + ClickHoldUnits;
+                return true;
+            case Op::Shift:
+                M.shift = cmd.down;
+                break;
+            case Op::Wait:
+                M.waitUntil = M.now + static_cast<uint64_t>(cmd.count) * UnitsPerPicture;
+                return false;
+            case Op::Shot:
+                WriteShot(cmd.path);
+                break;
+        }
+    }
+    return false;
+}
+
+// At the end of a script the user lets go of everything, so no held button repeats forever.
+void LetGoAtEnd() {
+    if (M.scriptLoaded && ScriptDone() && !TimersPending()) {
+        M.buttons = 0;
+        M.shift = false;
+        M.transientShift = false;
+    }
+}
+
+// A wait for input: input from the script returns at once; an exhausted script ends the run.
+void InputPump(uint64_t units) {
+    if (ConsumeScript()) return;
+    LetGoAtEnd();
+    if (ScriptDone() && !TimersPending()) {
+        if (!M.rawHandler && (!M.keyBuffer.empty() || M.pendingScan >= 0)) return;
+        throw ScriptEnded{};
+    }
+    Advance(units);
+}
+
+}  // namespace
+
+// --- control ------------------------------------------------------------------------------
+
+void Reset() {
+    const uint8_t* vga = platform::detail::DefaultVgaPalette();
+    M = Machine();
+    std::memcpy(M.palette, vga, sizeof M.palette);
+    platform::detail::AudioCoreReset();
+    platform::detail::BlocksReset();
+}
+
+bool LoadScript(const std::string& text, ScriptError& error) {
+    std::vector<Command> commands;
+    if (!detail::ParseScript(text, commands, error.line, error.message)) return false;
+    M.script = std::move(commands);
+    M.nextCommand = 0;
+    M.scriptLoaded = true;
+    return true;
+}
+
+bool LoadScriptFile(const std::string& path, ScriptError& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error.line = 0;
+        error.message = "cannot read " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return LoadScript(text.str(), error);
+}
+
+bool ScriptExhausted() { return ScriptDone(); }
+
+void PushKey(uint8_t character, uint8_t scanCode) { M.keyBuffer.emplace_back(character, scanCode); }
+void SetShift(bool down) { M.shift = down; }
+void SetMousePresent(bool present) { M.mousePresent = present; }
+void SetMouseScreenPos(int x, int y) { MoveTo(x, y); }
+void SetMouseButtons(uint8_t buttons) { M.buttons = buttons; }
+void SetMemoryLimit(uint64_t bytes) { platform::detail::BlocksSetLimit(bytes); }
+void SendRawBytes(const std::vector<uint8_t>& bytes) { SendRaw(bytes); }
+
+uint64_t Now() { return M.now; }
+uint64_t PicturesShown() { return M.pictures; }
+void AdvanceTime(uint64_t units) { Advance(units); }
+
+const std::vector<uint8_t>& CapturedAudio() { return M.captured; }
+void ClearCapturedAudio() {
+    M.captured.clear();
+    M.rates.clear();
+}
+const std::vector<RateSegment>& CapturedRates() { return M.rates; }
+const std::vector<ToneEvent>& ToneEvents() { return M.tones; }
+
+bool WriteShot(const std::string& path) { return platform::WriteIndexedPng(path, M.frame, M.palette); }
+
+}  // namespace headless
+
+// --- the platform services ------------------------------------------------------------------
+
+namespace platform {
+
+using headless::M;
+
+void PlatformInit(const PlatformOptions&) { detail::AudioCoreSetDeviceOpen(false); }
+void PlatformShutdown() { AudioSetHandler(nullptr); }
+void PlatformExit(int code) { throw headless::ProgramExited{code}; }
+
+void VideoSetMode(uint8_t mode) {
+    M.videoModeByte = mode;
+    if (mode == PictureMode) {
+        std::memset(M.frame, 0, sizeof M.frame);
+        std::memcpy(M.palette, detail::DefaultVgaPalette(), sizeof M.palette);
+    }
+}
+uint8_t BiosVideoModeByte() { return M.videoModeByte; }
+void SetBiosVideoModeByte(uint8_t mode) { M.videoModeByte = mode; }
+uint8_t* VideoFrameBuffer() { return M.frame; }
+
+void VideoSetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
+    M.palette[3 * index] = red & 63;
+    M.palette[3 * index + 1] = green & 63;
+    M.palette[3 * index + 2] = blue & 63;
+}
+void VideoGetPaletteEntry(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue) {
+    red = M.palette[3 * index];
+    green = M.palette[3 * index + 1];
+    blue = M.palette[3 * index + 2];
+}
+const uint8_t* VideoPalette() { return M.palette; }
+
+void VideoWaitRetrace() {
+    // Screens that read the keyboard port poll it between pictures: that is their wait for input.
+    if (M.rawHandler) headless::InputPump(headless::UnitsToNextPicture());
+    else headless::Advance(headless::UnitsToNextPicture());
+}
+
+bool KeyPressed() { return !M.rawHandler && (!M.keyBuffer.empty() || M.pendingScan >= 0); }
+
+uint8_t ReadKey() {
+    if (M.pendingScan >= 0) {
+        const uint8_t scan = static_cast<uint8_t>(M.pendingScan);
+        M.pendingScan = -1;
+        return scan;
+    }
+    while (M.rawHandler || M.keyBuffer.empty()) headless::InputPump(headless::UnitsToNextPicture());
+    const auto [character, scan] = M.keyBuffer.front();
+    M.keyBuffer.pop_front();
+    if (character == 0) M.pendingScan = scan;
+    return character;
+}
+
+bool ShiftState() { return M.shift; }
+
+void SetRawKeyHandler(RawKeyHandler handler) { M.rawHandler = handler; }
+RawKeyHandler GetRawKeyHandler() { return M.rawHandler; }
+
+int MouseReset() {
+    M.buttons = M.mousePresent ? M.buttons : 0;
+    M.minX = 0;
+    M.maxX = 639;
+    M.minY = 0;
+    M.maxY = 199;
+    return M.mousePresent ? 2 : 0;
+}
+uint8_t MouseButtons() { return M.mousePresent ? M.buttons : 0; }
+int MouseRawX() { return M.mouseX; }
+int MouseRawY() { return M.mouseY; }
+void MouseSetRawPos(int x, int y) {
+    M.mouseX = headless::Clamp(x, M.minX, M.maxX);
+    M.mouseY = headless::Clamp(y, M.minY, M.maxY);
+}
+void MouseSetRangeX(int minX, int maxX) {
+    M.minX = std::min(minX, maxX);
+    M.maxX = std::max(minX, maxX);
+    M.mouseX = headless::Clamp(M.mouseX, M.minX, M.maxX);
+}
+void MouseSetRangeY(int minY, int maxY) {
+    M.minY = std::min(minY, maxY);
+    M.maxY = std::max(minY, maxY);
+    M.mouseY = headless::Clamp(M.mouseY, M.minY, M.maxY);
+}
+
+void WaitForInput(int timeoutMs) {
+    const uint64_t units = timeoutMs < 0 ? headless::UnitsToNextPicture()
+                                         : static_cast<uint64_t>(timeoutMs) * headless::UnitsPerMs;
+    headless::InputPump(units);
+}
+
+void Delay(int ms) {
+    const uint64_t units = ms > 0 ? static_cast<uint64_t>(ms) * headless::UnitsPerMs : 0;
+    if (M.rawHandler) headless::InputPump(units);
+    else headless::Advance(units);
+}
+
+void ToneOn(int frequencyHz) {
+    M.tones.push_back({M.now, frequencyHz});
+    detail::AudioCoreSetTone(frequencyHz);
+}
+void ToneOff() {
+    M.tones.push_back({M.now, 0});
+    detail::AudioCoreSetTone(0);
+}
+void SetBreakCheck(bool on) { M.breakCheck = on; }
+bool BreakCheck() { return M.breakCheck; }
+
+void AudioPull(uint8_t* out, int count) { detail::AudioCorePull(out, count); }
+
+}  // namespace platform

@@ -1,0 +1,211 @@
+#include "platform/headless/script.h"
+
+#include <cctype>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/common/bios.h"
+
+namespace headless::detail {
+namespace {
+
+struct NamedKey {
+    const char* name;
+    uint8_t character;
+    uint8_t scanCode;
+    bool extended;
+};
+
+// clang-format off
+constexpr NamedKey NamedKeys[] = {
+    {"enter", 13, 28, false}, {"esc", 27, 1, false},    {"tab", 9, 15, false},
+    {"backspace", 8, 14, false}, {"space", 32, 57, false},
+    {"home", 0, 71, true},    {"up", 0, 72, true},      {"pgup", 0, 73, true},
+    {"left", 0, 75, true},    {"right", 0, 77, true},   {"end", 0, 79, true},
+    {"down", 0, 80, true},    {"pgdn", 0, 81, true},    {"ins", 0, 82, true},
+    {"del", 0, 83, true},
+};
+// clang-format on
+
+constexpr uint8_t CtrlMake = 0x1D;
+constexpr uint8_t AltMake = 0x38;
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// "f1".."f10" gives 1..10, else 0.
+int FunctionKeyNumber(const std::string& name) {
+    if (name.size() < 2 || name[0] != 'f') return 0;
+    for (size_t i = 1; i < name.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return 0;
+    const int n = std::stoi(name.substr(1));
+    return n >= 1 && n <= 10 ? n : 0;
+}
+
+uint8_t FunctionKeyScan(int n) { return static_cast<uint8_t>(n <= 10 ? 58 + n : 0); }
+
+bool ParseInt(const std::string& s, int& value) {
+    if (s.empty()) return false;
+    size_t used = 0;
+    try {
+        value = std::stoi(s, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == s.size();
+}
+
+}  // namespace
+
+bool ParseKeyName(const std::string& rawName, KeyStroke& key) {
+    key = KeyStroke{};
+    std::string name = rawName;
+    if (name.size() > 6 && Lower(name.substr(0, 6)) == "shift+") {
+        if (!ParseKeyName(name.substr(6), key)) return false;
+        key.shift = true;
+        if (key.character >= 'a' && key.character <= 'z') key.character = static_cast<uint8_t>(key.character - 32);
+        if (key.character == 0 && key.scanCode >= 59 && key.scanCode <= 68 && key.modifierMake == 0)
+            key.scanCode = static_cast<uint8_t>(key.scanCode + 25);  // Shift-F1..F10: 84..93
+        if (key.character == 9) key.character = 0;  // Shift-Tab is an extended key
+        return true;
+    }
+    if (name.size() == 1) {
+        const char c = name[0];
+        const uint8_t scan = platform::detail::ScanCodeOfChar(c);
+        if (scan == 0 || c == ' ') return false;
+        key.character = static_cast<uint8_t>(c);
+        key.scanCode = scan;
+        key.make = scan;
+        return true;
+    }
+    const std::string lower = Lower(name);
+    for (const NamedKey& named : NamedKeys) {
+        if (lower == named.name) {
+            key.character = named.character;
+            key.scanCode = named.scanCode;
+            key.make = named.scanCode;
+            key.extended = named.extended;
+            return true;
+        }
+    }
+    if (const int f = FunctionKeyNumber(lower)) {
+        key.scanCode = FunctionKeyScan(f);
+        key.make = key.scanCode;
+        return true;
+    }
+    const bool alt = lower.rfind("alt-", 0) == 0;
+    const bool ctrl = lower.rfind("ctrl-", 0) == 0;
+    if (alt || ctrl) {
+        const std::string rest = lower.substr(alt ? 4 : 5);
+        if (rest.size() == 1 && rest[0] >= 'a' && rest[0] <= 'z') {
+            const uint8_t scan = platform::detail::ScanCodeOfChar(rest[0]);
+            key.character = alt ? 0 : static_cast<uint8_t>(rest[0] - 'a' + 1);
+            key.scanCode = scan;
+            key.make = scan;
+            key.modifierMake = alt ? AltMake : CtrlMake;
+            return true;
+        }
+        if (const int f = FunctionKeyNumber(rest)) {
+            // Alt-F1..F10 are 104..113, Ctrl-F1..F10 94..103.
+            key.scanCode = static_cast<uint8_t>((alt ? 103 : 93) + f);
+            key.make = FunctionKeyScan(f);
+            key.modifierMake = alt ? AltMake : CtrlMake;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseScript(const std::string& text, std::vector<Command>& commands, int& errorLine,
+                 std::string& errorMessage) {
+    commands.clear();
+    std::istringstream in(text);
+    std::string line;
+    int lineNumber = 0;
+    auto fail = [&](const std::string& message) {
+        errorLine = lineNumber;
+        errorMessage = message;
+        commands.clear();
+        return false;
+    };
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        std::istringstream words(line.substr(start));
+        std::string verb;
+        words >> verb;
+        std::vector<std::string> args;
+        for (std::string w; words >> w;) args.push_back(w);
+        Command cmd;
+        cmd.line = lineNumber;
+        const std::string lverb = Lower(verb);
+        if (lverb == "key") {
+            if (args.size() != 1) return fail("key takes one key name");
+            cmd.op = Op::Key;
+            if (!ParseKeyName(args[0], cmd.key)) return fail("unknown key '" + args[0] + "'");
+            commands.push_back(cmd);
+        } else if (lverb == "type") {
+            // Everything after "type " is typed as it stands, spaces included.
+            const size_t textStart = start + verb.size() + 1;
+            const std::string typed = textStart < line.size() ? line.substr(textStart) : std::string();
+            if (typed.empty()) return fail("type needs text");
+            for (char c : typed) {
+                cmd.op = Op::Key;
+                if (!ParseKeyName(c == ' ' ? std::string("space") : std::string(1, c), cmd.key))
+                    return fail(std::string("cannot type '") + c + "'");
+                commands.push_back(cmd);
+            }
+        } else if (lverb == "move" || lverb == "click") {
+            if (args.size() != 2 && !(lverb == "click" && args.size() == 3))
+                return fail(lverb + " takes X Y");
+            if (!ParseInt(args[0], cmd.x) || !ParseInt(args[1], cmd.y)) return fail("bad coordinates");
+            cmd.op = Op::Move;
+            commands.push_back(cmd);
+            if (lverb == "click") {
+                cmd.op = Op::PressHeld;
+                cmd.button = 1;
+                if (args.size() == 3) {
+                    if (Lower(args[2]) == "right") cmd.button = 2;
+                    else if (Lower(args[2]) != "left") return fail("button is left or right");
+                }
+                commands.push_back(cmd);
+            }
+        } else if (lverb == "press" || lverb == "release") {
+            if (args.size() > 1) return fail(lverb + " takes at most a button");
+            cmd.op = lverb == "press" ? Op::Press : Op::Release;
+            cmd.button = 1;
+            if (!args.empty()) {
+                if (Lower(args[0]) == "right") cmd.button = 2;
+                else if (Lower(args[0]) != "left") return fail("button is left or right");
+            }
+            commands.push_back(cmd);
+        } else if (lverb == "shift") {
+            if (args.size() != 1 || (Lower(args[0]) != "down" && Lower(args[0]) != "up"))
+                return fail("shift takes down or up");
+            cmd.op = Op::Shift;
+            cmd.down = Lower(args[0]) == "down";
+            commands.push_back(cmd);
+        } else if (lverb == "wait") {
+            if (args.size() != 1 || !ParseInt(args[0], cmd.count) || cmd.count < 0)
+                return fail("wait takes a number of pictures");
+            cmd.op = Op::Wait;
+            commands.push_back(cmd);
+        } else if (lverb == "shot") {
+            if (args.size() != 1) return fail("shot takes a file name");
+            cmd.op = Op::Shot;
+            std::error_code ec;
+            cmd.path = std::filesystem::absolute(args[0], ec).string();
+            if (ec) return fail("bad file name");
+            commands.push_back(cmd);
+        } else {
+            return fail("unknown command '" + verb + "'");
+        }
+    }
+    return true;
+}
+
+}  // namespace headless::detail

@@ -1,0 +1,16 @@
+// Screenshots: the visible picture as an 8-bit indexed PNG.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Writes the 320x200 picture of frame (320 bytes a row) with the 6-bit palette (768 bytes),
+// each component shown as Scale6To8. false when the file cannot be written.
+bool WriteIndexedPng(const std::string& path, const uint8_t* frame, const uint8_t* palette);
+
+// Reads an indexed PNG written by WriteIndexedPng back into indices (320x200) and, when
+// palette8 is given, its 8-bit palette (768 bytes). For tests and tools.
+bool ReadIndexedPng(const std::string& path, uint8_t* indices, uint8_t* palette8);
+
+}  // namespace platform

@@ -1,0 +1,9 @@
+// The subcommands of orvane-mod, one file each.
+#pragma once
+#include <CLI/CLI.hpp>
+
+// Each adds its subcommand to the app; the subcommand's callback sets exitCode.
+void AddInfoCommand(CLI::App& app, int& exitCode);
+void AddConvertCommand(CLI::App& app, int& exitCode);
+void AddRenderCommand(CLI::App& app, int& exitCode);
+void AddPlayCommand(CLI::App& app, int& exitCode);
