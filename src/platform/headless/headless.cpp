@@ -315,8 +315,12 @@ const uint8_t* VideoPalette() { return M.palette; }
 
 void VideoWaitRetrace() {
     // Screens that read the keyboard port poll it between pictures: that is their wait for input.
-    if (M.rawHandler) headless::InputPump(headless::UnitsToNextPicture());
-    else headless::Advance(headless::UnitsToNextPicture());
+    if (M.rawHandler) {
+        headless::InputPump(headless::UnitsToNextPicture());
+    } else {
+        headless::LetGoAtEnd();
+        headless::Advance(headless::UnitsToNextPicture());
+    }
 }
 
 bool KeyPressed() { return !M.rawHandler && (!M.keyBuffer.empty() || M.pendingScan >= 0); }
@@ -373,8 +377,12 @@ void WaitForInput(int timeoutMs) {
 
 void Delay(int ms) {
     const uint64_t units = ms > 0 ? static_cast<uint64_t>(ms) * headless::UnitsPerMs : 0;
-    if (M.rawHandler) headless::InputPump(units);
-    else headless::Advance(units);
+    if (M.rawHandler) {
+        headless::InputPump(units);
+    } else {
+        headless::LetGoAtEnd();
+        headless::Advance(units);
+    }
 }
 
 void ToneOn(int frequencyHz) {

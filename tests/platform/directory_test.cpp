@@ -1,0 +1,90 @@
+#include "platform/directory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+TEST(DosMask, MatchesAsDosDoes) {
+    struct Case {
+        const char* mask;
+        const char* name;
+        bool match;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"*.MOD", "SONG.MOD", true},   {"*.MOD", "song.mod", true},    {"*.mod", "Song.Mod", true},
+        {"*.MOD", "SONG.SMP", false},  {"*.MOD", "SONG", false},       {"*.MOD", "SONG.MODX", false},
+        {"*", "SONG", true},           {"*", "SONG.MOD", false},       {"*", ".", true},
+        {"*", "..", true},             {"*.*", "SONG", true},          {"*.*", "SONG.MOD", true},
+        {"S?NG.MOD", "SONG.MOD", true}, {"S?NG.MOD", "SNG.MOD", false}, {"SONG?.MOD", "SONG.MOD", true},
+        {"SONG?.MOD", "SONG1.MOD", true}, {"SONG.MOD", "song.mod", true}, {"A*.SMP", "BASS.SMP", false},
+        {"*.M?D", "X.MOD", true},      {"*.SMP", "a.long.name.smp", true}, {"*.SMP", "a.smp.bak", false},
+        {"my*.MOD", "my very long song name.mod", true},
+    };
+    // clang-format on
+    for (const Case& c : cases) EXPECT_EQ(platform::DosMaskMatch(c.mask, c.name), c.match) << c.mask << " " << c.name;
+}
+
+class DirectoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() / ("orvane-dir-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root_ / "SONGS");
+        std::filesystem::create_directories(root_ / "my.dir");
+        for (const char* f : {"b.mod", "A.MOD", "sample.smp", "README", ".hidden.mod", "very long name.mod"})
+            std::ofstream(root_ / f) << "x";
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    std::vector<platform::FindEntry> Find(const std::string& mask, uint8_t attr) {
+        std::vector<platform::FindEntry> found;
+        platform::FindState state;
+        platform::FindEntry entry;
+        for (bool ok = platform::FindFirst(mask, attr, entry, state); ok; ok = platform::FindNext(entry, state))
+            found.push_back(entry);
+        return found;
+    }
+
+    std::filesystem::path root_;
+};
+
+TEST_F(DirectoryTest, FileSearchListsOrdinaryFilesByNameWithLongNamesWhole) {
+    const auto found = Find((root_ / "*.MOD").string(), platform::AttrArchive);
+    std::vector<std::string> names;
+    for (const auto& e : found) {
+        names.push_back(e.name);
+        EXPECT_EQ(e.attr & platform::AttrDirectory, 0);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"A.MOD", "b.mod", "very long name.mod"}));
+}
+
+TEST_F(DirectoryTest, DirectorySearchAddsDirectoriesWithoutExtensionAndDotEntries) {
+    const auto found = Find((root_ / "*").string(), platform::AttrDirectory);
+    std::set<std::string> names;
+    for (const auto& e : found) names.insert(e.name);
+    EXPECT_EQ(names, (std::set<std::string>{".", "..", "README", "SONGS"}));
+    EXPECT_EQ(found[0].name, ".");
+    EXPECT_EQ(found[0].attr, platform::AttrDirectory);
+}
+
+TEST_F(DirectoryTest, HiddenFilesOnlyWhenAskedFor) {
+    EXPECT_EQ(Find((root_ / "*.mod").string(), platform::AttrArchive).size(), 3u);
+    EXPECT_EQ(Find((root_ / "*.mod").string(), platform::AttrArchive | platform::AttrHidden).size(), 4u);
+}
+
+TEST_F(DirectoryTest, BackslashesAndDrivePrefixesAreHostPaths) {
+    EXPECT_EQ(platform::HostPath("C:\\MODS\\SONG.MOD"), "/MODS/SONG.MOD");
+    const std::string previous = platform::GetCurrentDir();
+    ASSERT_TRUE(platform::SetCurrentDir(root_.string()));
+    EXPECT_EQ(Find("SONGS\\..\\*.SMP", platform::AttrArchive).size(), 1u);
+    ASSERT_TRUE(platform::SetCurrentDir("SONGS"));
+    EXPECT_EQ(std::filesystem::path(platform::GetCurrentDir()).filename(), "SONGS");
+    EXPECT_FALSE(platform::SetCurrentDir("no such directory"));
+    ASSERT_TRUE(platform::SetCurrentDir(previous));
+}
+
+}  // namespace

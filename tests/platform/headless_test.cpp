@@ -1,0 +1,210 @@
+#include "platform/headless/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/console.h"
+#include "platform/input.h"
+#include "platform/memory.h"
+#include "platform/screenshot.h"
+#include "platform/video.h"
+#include "support/headless_test.h"
+
+namespace {
+
+class Headless : public HeadlessTest {};
+
+// A handler that counts the samples it is asked for and writes a ramp.
+int HandlerCalls = 0;
+int HandlerSamples = 0;
+void CountingHandler(uint8_t* out, int count) {
+    ++HandlerCalls;
+    for (int i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(HandlerSamples++);
+}
+
+TEST_F(Headless, VirtualClockPullsExactlyTheSamplesTimeConsumes) {
+    HandlerSamples = 0;
+    platform::AudioSetRate(1193182, 72);
+    platform::AudioSetHandler(CountingHandler);
+    for (int i = 0; i < 70; ++i) platform::VideoWaitRetrace();
+    // One second at 1193182 / 72 Hz is 16571.97 samples: 16571 are due.
+    EXPECT_EQ(headless::CapturedAudio().size(), 16571u);
+    EXPECT_EQ(HandlerSamples, 16571);
+    platform::Delay(1000);
+    EXPECT_EQ(headless::CapturedAudio().size(), 33143u);  // floor(2 * 16571.97)
+    EXPECT_EQ(headless::PicturesShown(), 140u);
+
+    // A change of rate counts afresh from that moment.
+    platform::AudioSetRate(1000000, 59);
+    headless::AdvanceTime(0);
+    const size_t before = headless::CapturedAudio().size();
+    headless::AdvanceTime(70000);
+    EXPECT_EQ(headless::CapturedAudio().size() - before, 16949u);
+    ASSERT_EQ(headless::CapturedRates().size(), 2u);
+    EXPECT_EQ(headless::CapturedRates()[1].firstSample, before);
+    EXPECT_EQ(headless::CapturedRates()[1].numerator, 1000000u);
+}
+
+TEST_F(Headless, WithoutHandlerTheStreamCarriesSilenceOrTheTone) {
+    headless::AdvanceTime(headless::UnitsPerMs * 10);
+    const auto& audio = headless::CapturedAudio();
+    ASSERT_FALSE(audio.empty());
+    for (uint8_t s : audio) EXPECT_EQ(s, 128);
+    headless::ClearCapturedAudio();
+    platform::ToneOn(400);
+    platform::Delay(10);
+    platform::ToneOff();
+    std::set<uint8_t> levels(headless::CapturedAudio().begin(), headless::CapturedAudio().end());
+    EXPECT_EQ(levels.size(), 2u);
+    ASSERT_EQ(headless::ToneEvents().size(), 2u);
+    EXPECT_EQ(headless::ToneEvents()[0].frequencyHz, 400);
+    EXPECT_EQ(headless::ToneEvents()[1].frequencyHz, 0);
+    EXPECT_EQ(headless::ToneEvents()[1].time - headless::ToneEvents()[0].time, 10 * headless::UnitsPerMs);
+}
+
+TEST_F(Headless, MemoryLimitMakesAllocationFail) {
+    headless::SetMemoryLimit(4096);
+    const uint16_t a = platform::BlockAllocate(128);  // 2048 bytes
+    const uint16_t b = platform::BlockAllocate(128);
+    EXPECT_NE(a, 0);
+    EXPECT_NE(b, 0);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(platform::BlockAllocate(1), 0);
+    platform::BlockFree(a);
+    const uint16_t c = platform::BlockAllocate(128);
+    EXPECT_NE(c, 0);
+    EXPECT_EQ(platform::BlockSize(c), 2048u);
+    EXPECT_EQ(platform::BlockAllocate(platform::MaxBlockParagraphs + 1), 0);
+    platform::BlockFree(0);  // harmless
+    EXPECT_EQ(platform::BlockData(0), nullptr);
+}
+
+TEST_F(Headless, BadScriptLinesNameTheirLine) {
+    struct Case {
+        const char* text;
+        int line;
+    };
+    const Case cases[] = {
+        {"key a\nkey nosuchkey\n", 2},  {"# comment\n\njump 3\n", 3}, {"move 10\n", 1},
+        {"wait -1\n", 1},               {"click 1 2 middle\n", 1},    {"shift sideways\n", 1},
+        {"key a\ntype\n", 2},           {"move x 3\n", 1},            {"press left right\n", 1},
+    };
+    for (const Case& c : cases) {
+        headless::ScriptError error;
+        EXPECT_FALSE(headless::LoadScript(c.text, error)) << c.text;
+        EXPECT_EQ(error.line, c.line) << c.text;
+        EXPECT_FALSE(error.message.empty());
+    }
+    headless::ScriptError error;
+    EXPECT_TRUE(headless::LoadScript("# all good\nkey shift+down\nkey alt-f5\nkey ctrl-k\ntype Hi there\n", error));
+}
+
+TEST_F(Headless, KeysWaitUntilTheProgramTookThePreviousOne) {
+    Script("key a\nkey shift+down\nkey alt-x\nkey f10\n");
+    EXPECT_EQ(platform::ReadKey(), 'a');
+    EXPECT_FALSE(platform::ShiftState());
+    EXPECT_EQ(platform::ReadKey(), 0);
+    EXPECT_TRUE(platform::ShiftState());  // held until the program has taken the key
+    EXPECT_EQ(platform::ReadKey(), 80);
+    EXPECT_TRUE(platform::ShiftState());
+    EXPECT_EQ(platform::ReadKey(), 0);
+    EXPECT_FALSE(platform::ShiftState());
+    EXPECT_EQ(platform::ReadKey(), 45);
+    EXPECT_EQ(platform::ReadKey(), 0);
+    EXPECT_EQ(platform::ReadKey(), 68);
+    EXPECT_THROW(platform::ReadKey(), headless::ScriptEnded);
+}
+
+TEST_F(Headless, ClickMovesFirstThenHoldsTheButtonForThreePictures) {
+    Script("click 100 50\n");
+    platform::WaitForInput(platform::UntilNextPicture);
+    EXPECT_EQ(platform::MouseRawX(), 200);  // driver units: columns 0..639
+    EXPECT_EQ(platform::MouseRawY(), 50);
+    EXPECT_EQ(platform::MouseButtons(), 0);
+    platform::WaitForInput(platform::UntilNextPicture);
+    EXPECT_EQ(platform::MouseButtons(), 1);
+    const uint64_t pressedAt = headless::Now();
+    while (platform::MouseButtons() != 0) platform::VideoWaitRetrace();
+    EXPECT_EQ(headless::Now() - pressedAt, 3 * headless::UnitsPerPicture);
+    EXPECT_THROW(platform::WaitForInput(platform::UntilNextPicture), headless::ScriptEnded);
+}
+
+TEST_F(Headless, WaitPassesPicturesWithoutInput) {
+    Script("wait 5\nkey enter\n");
+    const uint64_t start = headless::Now();
+    EXPECT_EQ(platform::ReadKey(), 13);
+    EXPECT_EQ(headless::Now() - start, 5 * headless::UnitsPerPicture);
+}
+
+TEST_F(Headless, EndOfScriptLetsGoOfHeldButtons) {
+    Script("press\n");
+    platform::WaitForInput(platform::UntilNextPicture);
+    EXPECT_EQ(platform::MouseButtons(), 1);
+    platform::VideoWaitRetrace();
+    EXPECT_EQ(platform::MouseButtons(), 0);
+}
+
+std::vector<uint8_t> RawBytes;
+void RecordRaw(uint8_t b) { RawBytes.push_back(b); }
+
+TEST_F(Headless, RawKeyboardGetsMakeAndBreakCodesWithPrefixes) {
+    RawBytes.clear();
+    Script("key esc\nkey up\nkey alt-x\n");
+    platform::SetRawKeyHandler(RecordRaw);
+    try {
+        for (;;) platform::VideoWaitRetrace();
+    } catch (const headless::ScriptEnded&) {
+    }
+    const std::vector<uint8_t> expected = {0x01, 0x81, 0xE0, 0x48, 0xE0, 0xC8, 0x38, 0x2D, 0xAD, 0xB8};
+    EXPECT_EQ(RawBytes, expected);
+    EXPECT_FALSE(platform::KeyPressed());  // the keyboard buffer received nothing
+    platform::SetRawKeyHandler(nullptr);
+}
+
+TEST_F(Headless, ShotWritesTheExactIndicesAndScaledPalette) {
+    platform::VideoSetMode(platform::PictureMode);
+    uint8_t* frame = platform::VideoFrameBuffer();
+    for (int i = 0; i < platform::ScreenWidth * platform::ScreenHeight; ++i) frame[i] = static_cast<uint8_t>(i * 7);
+    frame[platform::ScreenWidth * platform::ScreenHeight] = 99;  // row 200 is never shown
+    platform::VideoSetPaletteEntry(200, 63, 21, 1);
+    const std::string path = (std::filesystem::temp_directory_path() / "orvane-shot-test.png").string();
+    Script("shot " + path + "\nkey a\n");
+    EXPECT_EQ(platform::ReadKey(), 'a');
+    std::vector<uint8_t> indices(platform::ScreenWidth * platform::ScreenHeight);
+    std::vector<uint8_t> palette(768);
+    ASSERT_TRUE(platform::ReadIndexedPng(path, indices.data(), palette.data()));
+    EXPECT_TRUE(std::equal(indices.begin(), indices.end(), frame));
+    EXPECT_EQ(palette[3 * 200], 255);
+    EXPECT_EQ(palette[3 * 200 + 1], 85);  // (21 << 2) | (21 >> 4)
+    EXPECT_EQ(palette[3 * 200 + 2], 4);
+    EXPECT_EQ(palette[3 * 7], 170);  // standard light grey 42
+    std::filesystem::remove(path);
+}
+
+TEST_F(Headless, PictureModeLoadsTheDefaultPalette) {
+    platform::VideoSetMode(platform::PictureMode);
+    struct Entry {
+        int index, r, g, b;
+    };
+    // clang-format off
+    const Entry entries[] = {
+        {5, 42, 0, 42}, {9, 21, 21, 63}, {14, 63, 63, 21}, {16, 0, 0, 0}, {31, 63, 63, 63}, {24, 28, 28, 28},
+        {32, 0, 0, 63}, {33, 16, 0, 63}, {36, 63, 0, 63}, {40, 63, 0, 0}, {44, 63, 63, 0}, {56, 31, 31, 63}, {104, 0, 0, 28},
+        {128, 14, 14, 28}, {176, 0, 0, 16}, {247, 11, 12, 16}, {248, 0, 0, 0},
+    };
+    // clang-format on
+    for (const Entry& e : entries) {
+        uint8_t r, g, b;
+        platform::VideoGetPaletteEntry(static_cast<uint8_t>(e.index), r, g, b);
+        EXPECT_EQ(r, e.r) << e.index;
+        EXPECT_EQ(g, e.g) << e.index;
+        EXPECT_EQ(b, e.b) << e.index;
+    }
+}
+
+}  // namespace
