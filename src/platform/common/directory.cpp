@@ -73,9 +73,8 @@ bool AttributesWanted(uint8_t entryAttr, uint8_t searchAttr) {
 }  // namespace
 
 std::string HostPath(const std::string& dosPath) {
-    std::string path = dosPath;
-    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
-        path.erase(0, 2);
+    const bool drive = dosPath.size() >= 2 && dosPath[1] == ':' && std::isalpha(static_cast<unsigned char>(dosPath[0]));
+    std::string path(dosPath.begin() + (drive ? 2 : 0), dosPath.end());
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
 }
@@ -92,9 +91,8 @@ bool FindFirst(const std::string& mask, uint8_t attr, FindEntry& entry, FindStat
     state.next = 0;
     const std::string hostMask = HostPath(mask);
     const size_t slash = hostMask.rfind('/');
-    std::string directory = slash == std::string::npos ? "." : hostMask.substr(0, slash + 1);
+    const std::string directory = slash == std::string::npos ? "." : hostMask.substr(0, slash + 1);
     const std::string pattern = slash == std::string::npos ? hostMask : hostMask.substr(slash + 1);
-    if (directory.empty()) directory = "/";
 
     std::error_code ec;
     // "." and ".." are listed as DOS lists them in every directory but the root.

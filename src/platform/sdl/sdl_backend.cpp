@@ -26,7 +26,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto PicturePeriod = std::chrono::nanoseconds(1'000'000'000 / PicturesPerSecond);
 constexpr int StartScale = 3;
 constexpr int DeviceRateHz = 48000;
-constexpr int SilentTimerStepMs = 5;
+constexpr int SilentTimerStepMs = 20;
+constexpr auto IdleWait = std::chrono::milliseconds(250);
 
 struct Window {
     SDL_Window* window = nullptr;
@@ -155,11 +156,13 @@ void CloseWindow() {
     M.win = Window{};
 }
 
+bool PictureShown() {
+    return !M.win.window || (!M.win.dirty && std::memcmp(M.shownFrame, M.frame, sizeof M.shownFrame) == 0 &&
+                             std::memcmp(M.shownPalette, M.palette, sizeof M.shownPalette) == 0);
+}
+
 void Present() {
-    if (!M.win.window) return;
-    const bool same = std::memcmp(M.shownFrame, M.frame, sizeof M.shownFrame) == 0 &&
-                      std::memcmp(M.shownPalette, M.palette, sizeof M.shownPalette) == 0;
-    if (same && !M.win.dirty) return;
+    if (!M.win.window || PictureShown()) return;
     std::memcpy(M.shownFrame, M.frame, sizeof M.shownFrame);
     std::memcpy(M.shownPalette, M.palette, sizeof M.shownPalette);
     uint32_t colours[256];
@@ -312,7 +315,7 @@ void WaitUntil(Clock::time_point deadline, bool returnOnInput) {
         if (input && returnOnInput) return;
         const auto now = Clock::now();
         if (now >= deadline) return;
-        const auto until = std::min(deadline, M.nextPicture);
+        const auto until = PictureShown() ? deadline : std::min(deadline, M.nextPicture);
         const int ms = static_cast<int>(
             std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()));
         if (M.win.window) {
@@ -343,7 +346,7 @@ void PlatformInit(const PlatformOptions& options) {
         want.freq = DeviceRateHz;
         want.format = AUDIO_S16SYS;
         want.channels = 1;
-        want.samples = 512;
+        want.samples = 1024;
         want.callback = AudioCallback;
         M.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (M.device != 0) {
@@ -471,7 +474,10 @@ void MouseSetRangeY(int minY, int maxY) {
 }
 
 void WaitForInput(int timeoutMs) {
-    const auto deadline = timeoutMs < 0 ? M.nextPicture : Clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto deadline = timeoutMs < 0 ? M.nextPicture : Clock::now() + std::chrono::milliseconds(timeoutMs);
+    // Nobody draws while the program waits for input: once the picture is shown, sleep
+    // until input comes instead of waking for every picture.
+    if (timeoutMs < 0 && PictureShown()) deadline = Clock::now() + IdleWait;
     WaitUntil(deadline, true);
 }
 
