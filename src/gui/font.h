@@ -17,6 +17,9 @@ struct FontMetricsRecord {
 extern const std::array<uint8_t, 192> BuiltinFont;
 extern FontMetricsRecord FontMetrics;
 
+// Selects the built-in font drawing into the frame buffer (part of InitToolkit).
+void ResetFontMetrics();
+
 // Draws s with its top-left cell at (x, y) in TextFore on TextBack; opaque cells, lower
 // case shown as capitals, codes outside 32..95 as blanks. Texts are byte strings.
 void DrawText(int16_t x, int16_t y, std::string_view s);

@@ -36,5 +36,8 @@ void SetMouseRange(int xMin, int yMin, int xMax, int yMax);
 void InstallKeyboard();
 void RemoveKeyboard();
 
-// The input layer's initialisation: no keyboard handler saved.
+// The input layer's initialisation: no keyboard handler saved (and the pointer, mouse flag
+// and LastScanCode at their start-up values).
 void InitInput();
+// Takes the pointer off the toolkit's books: no background saved (part of InitToolkit).
+void ResetPointer();

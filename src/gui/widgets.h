@@ -9,4 +9,6 @@ void OpenWindow(int16_t x, int16_t y, int16_t w, int16_t h, std::string_view tit
 void CloseWindow();
 // Windows open now (for tests and for closing everything at the end).
 int OpenWindowCount();
+// Forgets every open window without restoring its pixels (part of InitToolkit).
+void ResetWindowStack();
 void DrawScrollBar(int16_t x, int16_t y, int16_t w, int16_t h, int32_t position, int32_t maximum);
