@@ -20,7 +20,7 @@ struct InstrumentRecord {
 };
 
 struct PatternCell {
-    uint8_t note;           // octave * 16 + semitone, 0 = no note
+    uint8_t note;  // octave * 16 + semitone, 0 = no note
     uint8_t effectParam;
     uint8_t effectCommand;  // 0..15
     uint8_t instrument;     // 1..31, 0 = keep the track's instrument
@@ -45,8 +45,12 @@ static_assert(sizeof(Module) == 62582, "the module block keeps its size");
 // The twelve Amiga periods of octave 1, C to B.
 constexpr std::array<uint16_t, 12> PeriodTable = {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453};
 
-inline InstrumentRecord& Instrument(Module& m, int number) { return m.instruments[number - 1]; }
-inline const InstrumentRecord& Instrument(const Module& m, int number) { return m.instruments[number - 1]; }
+inline InstrumentRecord& Instrument(Module& m, int number) {
+    return m.instruments[number - 1];
+}
+inline const InstrumentRecord& Instrument(const Module& m, int number) {
+    return m.instruments[number - 1];
+}
 
 uint8_t PeriodToNote(uint16_t period);
 uint16_t NoteToPeriod(uint8_t note);
@@ -58,7 +62,9 @@ void FreeAllSamples(Module& m);
 // The sample bytes of a block (nullptr for 0).
 int8_t* SampleBytes(uint16_t segment);
 // Paragraphs for a sample of length bytes, rounded up without 16-bit overflow.
-constexpr uint32_t ParagraphsFor(uint32_t lengthBytes) { return (lengthBytes + 15) / 16; }
+constexpr uint32_t ParagraphsFor(uint32_t lengthBytes) {
+    return (lengthBytes + 15) / 16;
+}
 
 // The empty module: samples released, everything zero, orders 99 but entry 0, restart 120,
 // one pattern, every instrument at volume 64 with repeat length 1.

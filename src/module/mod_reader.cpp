@@ -1,0 +1,217 @@
+// The MOD reader and the module-image attempt in front of it.
+#include "module/mod_reader.h"
+
+#include <array>
+#include <cstring>
+
+#include "module/byte_order.h"
+#include "platform/directory.h"
+
+namespace {
+
+constexpr int InstrumentEntryBytes = 30;
+constexpr int PatternBytes = RowsPerPattern * TrackCount * 4;
+constexpr uint32_t SignatureOffset = 1080;
+constexpr std::array<uint8_t, 4> Signature = {'M', '.', 'K', '.'};
+constexpr uint8_t SpeedCommand = 15;
+constexpr uint8_t MaxSpeedParam = 31;
+
+using EntryBytes = std::array<uint8_t, InstrumentEntryBytes>;
+
+// An instrument's first 30 bytes as they lie in memory (little-endian words). A read that ends
+// early overwrites only a prefix of them, so what follows keeps its old value.
+EntryBytes EntryInMemory(const InstrumentRecord& inst) {
+    EntryBytes b{};
+    std::memcpy(b.data(), inst.name, sizeof inst.name);
+    WriteU16LE(&b[22], inst.length);
+    WriteU16LE(&b[24], inst.volume);
+    WriteU16LE(&b[26], inst.repeatStart);
+    WriteU16LE(&b[28], inst.repeatLength);
+    return b;
+}
+
+void ReadImageEntry(FileCursor& file, InstrumentRecord& inst) {
+    EntryBytes b = EntryInMemory(inst);
+    ReadBytes(file, b.data(), b.size());
+    std::memcpy(inst.name, b.data(), sizeof inst.name);
+    inst.length = ReadU16LE(&b[22]);
+    inst.volume = ReadU16LE(&b[24]);
+    inst.repeatStart = ReadU16LE(&b[26]);
+    inst.repeatLength = ReadU16LE(&b[28]);
+}
+
+void ReadModEntry(FileCursor& file, InstrumentRecord& inst) {
+    EntryBytes b = EntryInMemory(inst);
+    ReadBytes(file, b.data(), b.size());
+    std::memcpy(inst.name, b.data(), sizeof inst.name);
+    inst.length = static_cast<uint16_t>(ReadU16BE(&b[22]) * 2);  // words to bytes, wrapping in 16 bits
+    inst.volume = ReadU16BE(&b[24]);                             // finetune in the high byte
+    inst.repeatStart = ReadU16BE(&b[26]);
+    inst.repeatLength = ReadU16BE(&b[28]);
+}
+
+// Reads count patterns of 4-byte cells (in PatternCell field order) over the pattern area.
+void ReadPatternCells(FileCursor& file, Module& m, int count) {
+    std::array<uint8_t, PatternBytes> bytes{};
+    for (int p = 0; p < count; ++p) {
+        PatternCell* cells = &m.patterns[p][0][0];
+        for (int c = 0; c < RowsPerPattern * TrackCount; ++c) {
+            bytes[c * 4 + 0] = cells[c].note;
+            bytes[c * 4 + 1] = cells[c].effectParam;
+            bytes[c * 4 + 2] = cells[c].effectCommand;
+            bytes[c * 4 + 3] = cells[c].instrument;
+        }
+        ReadBytes(file, bytes.data(), bytes.size());
+        for (int c = 0; c < RowsPerPattern * TrackCount; ++c) {
+            cells[c].note = bytes[c * 4 + 0];
+            cells[c].effectParam = bytes[c * 4 + 1];
+            cells[c].effectCommand = bytes[c * 4 + 2];
+            cells[c].instrument = bytes[c * 4 + 3];
+        }
+    }
+}
+
+// Turns a MOD cell b0 b1 b2 b3, read into the PatternCell's four bytes, into the cell itself.
+void ConvertModCell(PatternCell& cell) {
+    const uint8_t b0 = cell.note, b1 = cell.effectParam, b2 = cell.effectCommand, b3 = cell.instrument;
+    const uint16_t period = static_cast<uint16_t>((b0 & 0x0F) * 256 + b1);
+    cell.note = PeriodToNote(period);
+    cell.effectParam = b3;
+    cell.effectCommand = b2 & 0x0F;
+    cell.instrument = static_cast<uint8_t>((b0 & 0xF0) + (b2 >> 4));
+    if (cell.effectCommand == SpeedCommand && cell.effectParam > MaxSpeedParam)
+        cell.effectParam = MaxSpeedParam;
+}
+
+// Releases the blocks of instruments first..1 (1-based, inclusive) and clears their handles.
+void ReleaseBlocksDownFrom(Module& m, int first) {
+    for (int j = first; j >= 1; --j) {
+        InstrumentRecord& inst = Instrument(m, j);
+        FreeBlock(inst.sampleSegment);
+        inst.sampleSegment = 0;
+    }
+}
+
+void ReadSample(FileCursor& file, InstrumentRecord& inst) {
+    ReadBytes(file, SampleBytes(inst.sampleSegment), inst.length);
+}
+
+}  // namespace
+
+std::string ModuleFileName(const std::string& name) {
+    if (name.find('.') != std::string::npos) return name;
+    return (name + ".MOD").substr(0, 255);
+}
+
+bool LoadModuleFile(const std::string& name, Module& m) {
+    FileCursor file;
+    if (!OpenForReading(file, platform::HostPath(ModuleFileName(name)))) return false;
+    const bool result = ReadModule(file, m);
+    CloseFile(file);
+    TakeIoResult(file);
+    return result;
+}
+
+bool ReadModule(FileCursor& file, Module& m) {
+    const uint32_t start = FilePosition(file);
+    ReadBytes(file, m.name, sizeof m.name);
+    for (InstrumentRecord& inst : m.instruments) ReadImageEntry(file, inst);
+    ReadBytes(file, &m.patternCount, 1);
+    ReadBytes(file, &m.restartByte, 1);
+    ReadBytes(file, m.orders.data(), m.orders.size());
+
+    bool ok = m.restartByte >= 1 && m.restartByte <= 31;
+    if (m.patternCount <= MaxPatterns)
+        ReadPatternCells(file, m, m.patternCount);
+    else
+        ok = false;
+
+    if (ok) {
+        for (int i = 1; i <= InstrumentCount; ++i) {
+            InstrumentRecord& inst = Instrument(m, i);
+            if (inst.length == 0) continue;
+            if (inst.volume > 127) ok = false;
+            const bool allocated = AllocateBlock(inst.sampleSegment, ParagraphsFor(inst.length));
+            if (allocated && ok) {
+                ReadSample(file, inst);
+                continue;
+            }
+            // This attempt's own blocks go back: this instrument's, if it got one, and the earlier ones.
+            if (allocated) {
+                FreeBlock(inst.sampleSegment);
+                inst.sampleSegment = 0;
+            }
+            ReleaseBlocksDownFrom(m, i - 1);
+            ok = false;
+            break;
+        }
+    }
+
+    // Reaching the end of the file does not count against the image layout.
+    TakeIoResult(file);
+    if (ok) return true;
+    SeekTo(file, start);
+    return ReadModFile(file, m);
+}
+
+bool ReadModFile(FileCursor& file, Module& m) {
+    const uint32_t start = FilePosition(file);
+    std::array<uint8_t, 4> signature{};
+    SeekTo(file, start + SignatureOffset);
+    ReadBytes(file, signature.data(), signature.size());
+    SeekTo(file, start);
+    const int instrumentsInFile = signature == Signature ? 31 : 15;
+
+    bool ok = true;
+    ReadBytes(file, m.name, sizeof m.name);
+    for (int i = 1; i <= InstrumentCount; ++i) {
+        InstrumentRecord& inst = Instrument(m, i);
+        if (i <= instrumentsInFile) {
+            ReadModEntry(file, inst);
+        } else {
+            std::memset(inst.name, 0, sizeof inst.name);
+            inst.length = inst.volume = inst.repeatStart = inst.repeatLength = 0;
+        }
+    }
+
+    ReadBytes(file, &m.patternCount, 1);
+    ReadBytes(file, &m.restartByte, 1);
+    const int songLength = m.patternCount == 0 ? 127 : m.patternCount;
+    m.patternCount = 0;
+    ReadBytes(file, m.orders.data(), m.orders.size());
+
+    // Every scanned entry below 64 counts towards the stored patterns, one past the song length too.
+    for (int k = 0; k <= songLength && k < OrderCount; ++k)
+        if (m.orders[k] >= m.patternCount && m.orders[k] <= 63)
+            m.patternCount = static_cast<uint8_t>(m.orders[k] + 1);
+    for (int k = OrderCount - 1; k >= 1 && m.orders[k] == 0; --k) m.orders[k] = EndOfSong;
+
+    int storedCount = m.patternCount;
+    if (m.patternCount > MaxPatterns) m.patternCount = MaxPatterns;
+    if (m.patternCount == 0) {
+        m.patternCount = 1;
+        ok = false;
+    }
+
+    if (instrumentsInFile == 31) ReadBytes(file, signature.data(), signature.size());
+    ReadPatternCells(file, m, m.patternCount);
+    for (int p = 0; p < m.patternCount; ++p)
+        for (auto& row : m.patterns[p])
+            for (PatternCell& cell : row) ConvertModCell(cell);
+
+    std::array<uint8_t, PatternBytes> skipped{};
+    for (; storedCount > MaxPatterns; --storedCount) ReadBytes(file, skipped.data(), skipped.size());
+
+    for (int i = 1; i <= instrumentsInFile; ++i) {
+        InstrumentRecord& inst = Instrument(m, i);
+        if (inst.length == 0) continue;
+        if (!AllocateBlock(inst.sampleSegment, ParagraphsFor(inst.length))) {
+            ReleaseBlocksDownFrom(m, i - 1);
+            ok = false;
+            break;
+        }
+        ReadSample(file, inst);
+    }
+
+    return TakeIoResult(file) == 0 && ok;
+}

@@ -1,0 +1,139 @@
+// The MOD writer: 31 instruments, "M.K.", the song up to its first entry of 60 or more.
+#include "module/mod_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "module/byte_order.h"
+#include "module/mod_reader.h"
+#include "platform/directory.h"
+#include "platform/memory.h"
+
+namespace {
+
+constexpr uint8_t WrittenRestartByte = 120;
+constexpr int PatternBytes = RowsPerPattern * TrackCount * 4;
+
+int64_t SaveFaultAfterBytes = -1;
+
+// A file being written; a failed write is remembered and the later ones still go on.
+struct OutputFile {
+    std::FILE* file = nullptr;
+    int64_t written = 0;
+    bool failed = false;
+};
+
+void WriteBytes(OutputFile& out, const void* data, size_t count) {
+    if (count == 0) return;
+    size_t allowed = count;
+    if (SaveFaultAfterBytes >= 0) {
+        const int64_t room = SaveFaultAfterBytes - out.written;
+        allowed = room <= 0 ? 0 : std::min<size_t>(count, static_cast<size_t>(room));
+    }
+    const size_t put = allowed == 0 ? 0 : std::fwrite(data, 1, allowed, out.file);
+    out.written += static_cast<int64_t>(put);
+    if (put < count) out.failed = true;
+}
+
+void WriteByte(OutputFile& out, uint8_t value) {
+    WriteBytes(out, &value, 1);
+}
+
+void WriteInstrument(OutputFile& out, const InstrumentRecord& inst) {
+    std::array<uint8_t, 30> b{};
+    std::memcpy(b.data(), inst.name, sizeof inst.name);
+    WriteU16BE(&b[22], static_cast<uint16_t>(inst.length >> 1));
+    WriteU16BE(&b[24], inst.volume);  // high byte first: the finetune position
+    WriteU16BE(&b[26], inst.repeatStart);
+    WriteU16BE(&b[28], inst.repeatLength);
+    WriteBytes(out, b.data(), b.size());
+}
+
+void WritePattern(OutputFile& out, const Module& m, int p) {
+    std::array<uint8_t, PatternBytes> b{};
+    const PatternCell* cells = &m.patterns[p][0][0];
+    for (int c = 0; c < RowsPerPattern * TrackCount; ++c) {
+        const PatternCell& cell = cells[c];
+        const uint16_t period = cell.note != 0 ? NoteToPeriod(cell.note) : 0;
+        b[c * 4 + 0] = static_cast<uint8_t>((period >> 8) + (cell.instrument & 0xF0));
+        b[c * 4 + 1] = static_cast<uint8_t>(period & 0xFF);
+        b[c * 4 + 2] = static_cast<uint8_t>(((cell.instrument & 0x0F) << 4) + (cell.effectCommand & 0x0F));
+        b[c * 4 + 3] = cell.effectParam;
+    }
+    WriteBytes(out, b.data(), b.size());
+}
+
+// Writes every byte of the MOD file; false when any write failed.
+bool WriteModFile(OutputFile& out, const Module& m) {
+    WriteBytes(out, m.name, sizeof m.name);
+    for (const InstrumentRecord& inst : m.instruments) WriteInstrument(out, inst);
+
+    int songLength = 0;
+    while (songLength < OrderCount && m.orders[songLength] < MaxPatterns) ++songLength;
+    WriteByte(out, static_cast<uint8_t>(songLength));
+    WriteByte(out, WrittenRestartByte);
+    std::array<uint8_t, OrderCount> orders{};
+    int patternsToWrite = 1;
+    for (int k = 0; k < songLength; ++k) {
+        orders[k] = m.orders[k];
+        if (m.orders[k] + 1 > patternsToWrite) patternsToWrite = m.orders[k] + 1;
+    }
+    WriteBytes(out, orders.data(), orders.size());
+    WriteBytes(out, "M.K.", 4);
+
+    for (int p = 0; p < patternsToWrite; ++p) WritePattern(out, m, p);
+
+    // The declared word count: an odd last byte is not written.
+    for (const InstrumentRecord& inst : m.instruments) {
+        if (inst.length == 0) continue;
+        const size_t bytes = 2u * (inst.length >> 1);
+        // Only the block's own bytes are read; anything the record claims beyond them is written as silence.
+        const int8_t* data = SampleBytes(inst.sampleSegment);
+        const size_t inBlock =
+            data == nullptr ? 0 : std::min<size_t>(bytes, platform::BlockSize(inst.sampleSegment));
+        static constexpr std::array<uint8_t, 65536> Silence{};
+        WriteBytes(out, data, inBlock);
+        WriteBytes(out, Silence.data(), bytes - inBlock);
+    }
+    return !out.failed;
+}
+
+}  // namespace
+
+void SetSaveFaultAfterBytes(int64_t bytes) {
+    SaveFaultAfterBytes = bytes;
+}
+
+bool SaveModuleFile(const std::string& name, const Module& m) {
+    namespace fs = std::filesystem;
+    const fs::path target = platform::HostPath(ModuleFileName(name));
+
+    // A fresh temporary beside the target, so the rename never crosses file systems.
+    fs::path temporary;
+    OutputFile out;
+    for (int attempt = 0; attempt < 100 && out.file == nullptr; ++attempt) {
+        temporary = target;
+        temporary += ".sav" + std::to_string(attempt) + ".tmp";
+        out.file = std::fopen(temporary.c_str(), "wbx");
+    }
+    if (out.file == nullptr) return false;
+
+    bool ok = WriteModFile(out, m);
+    if (std::fflush(out.file) != 0) ok = false;
+    if (std::fclose(out.file) != 0) ok = false;
+
+    std::error_code error;
+    if (ok) {
+        // The saved file keeps the permissions of the one it replaces.
+        const fs::file_status old = fs::status(target, error);
+        if (!error && fs::exists(old)) fs::permissions(temporary, old.permissions(), error);
+        fs::rename(temporary, target, error);
+        ok = !error;
+    }
+    if (!ok) fs::remove(temporary, error);
+    return ok;
+}
