@@ -1,0 +1,96 @@
+#include "instrument/instrument_panel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "gui/font.h"
+#include "gui/framebuffer.h"
+#include "gui/widgets.h"
+#include "platform/memory.h"
+#include "shell/editor_state.h"
+
+namespace {
+
+constexpr int WaveLeft = 120;
+constexpr int WaveBottom = 73;
+constexpr int WaveColumns = 192;
+constexpr uint8_t WaveColour = 9;
+constexpr uint8_t RepeatColour = 11;
+
+// value in decimal, padded on the left with "0" to width digits.
+std::string Padded(uint32_t value, size_t width) {
+    std::string text = std::to_string(value);
+    if (text.size() < width) text.insert(0, width - text.size(), '0');
+    return text;
+}
+
+void DrawWaveform(const InstrumentRecord& inst) {
+    const int8_t* samples = SampleBytes(inst.sampleSegment);
+    if (inst.length == 0 || samples == nullptr) return;
+    const uint32_t span = 1u << WaveZoom;
+    // Never read past the block, whatever the record claims.
+    const uint32_t length = std::min<uint32_t>(inst.length, platform::BlockSize(inst.sampleSegment));
+    for (int i = 0; i < WaveColumns; ++i) {
+        const uint32_t p0 = WaveScroll + static_cast<uint32_t>(i) * span;
+        if (p0 >= length) continue;
+        uint32_t lowSum = 0, lowCount = 0, highSum = 0, highCount = 0;
+        for (uint32_t p = p0; p < p0 + span && p < length; ++p) {
+            const uint32_t u = static_cast<uint32_t>(samples[p] + 128);
+            // Silence (128) counts on both sides, so a quiet column is one pixel.
+            if (u <= 128) {
+                lowSum += u;
+                ++lowCount;
+            }
+            if (u >= 128) {
+                highSum += u;
+                ++highCount;
+            }
+        }
+        uint32_t high = highCount != 0 ? highSum / highCount : 0;
+        const uint32_t low = lowCount != 0 ? lowSum / lowCount : high;
+        if (high == 0) high = low;
+        const uint32_t middle = WaveZoom > 0 ? p0 + (span >> 1) : p0;
+        const uint32_t repeatEnd = static_cast<uint32_t>(inst.repeatStart) + inst.repeatLength;
+        const uint8_t colour = inst.repeatStart <= middle && middle < repeatEnd ? RepeatColour : WaveColour;
+        VLine(static_cast<int16_t>(WaveLeft + i), static_cast<int16_t>(WaveBottom - (high + 3) / 4),
+              static_cast<int16_t>(WaveBottom - low / 4), colour);
+    }
+}
+
+}  // namespace
+
+void ShowInstrument(int8_t n) {
+    int number = n;
+    if (number < 1) number = InstrumentCount;
+    if (number > InstrumentCount) number = 1;
+    CurrentInstrument = static_cast<uint8_t>(number);
+    const InstrumentRecord& inst = Instrument(*TheModule, number);
+
+    DrawBevel(119, 9, 312, 74, true);
+    DrawText(78, 12, Padded(static_cast<uint32_t>(number), 2));
+    DrawWaveform(inst);
+    DrawButton(14, 21, 91, 9, true, std::string(reinterpret_cast<const char*>(inst.name), sizeof inst.name));
+    DrawText(56, 43, Padded(inst.repeatStart, 5));
+    DrawText(92, 43, Padded(static_cast<uint16_t>(inst.repeatStart + inst.repeatLength - 1), 5));
+    DrawText(92, 63, inst.volume > 99 ? std::string("99") : Padded(inst.volume, 2));
+}
+
+void SetWaveView(int32_t scroll, int8_t zoom) {
+    if (zoom < 0) zoom = 0;
+    if (zoom > 8) zoom = 8;
+    if (CurrentInstrument < 1 || CurrentInstrument > InstrumentCount) CurrentInstrument = 1;
+    const int32_t length = Instrument(*TheModule, CurrentInstrument).length;
+    if (scroll < 0) scroll = 0;
+    if (scroll > length) scroll = length;
+    WaveZoom = static_cast<uint8_t>(zoom);
+    WaveScroll = static_cast<uint16_t>(scroll);
+    DrawScrollBar(74, 33, 32, 7, WaveZoom, 8);
+    DrawScrollBar(18, 33, 32, 7, WaveScroll, 65535);
+    ShowInstrument(static_cast<int8_t>(CurrentInstrument));
+}
+
+// The name edit and the repeat drag come with the instrument editing commands; until then the
+// controls are bound and do nothing.
+void EditInstrumentName() {}
+
+void EditRepeatRegion() {}

@@ -1,0 +1,14 @@
+// The instrument panel: the current instrument's number, name, repeat region, volume and
+// its waveform view with the scroll and zoom sliders.
+#pragma once
+#include <cstdint>
+
+// Makes instrument n current (0 and below wrap to 31, above 31 to 1) and repaints the panel's
+// values and the waveform.
+void ShowInstrument(int8_t n);
+// Clamps and stores the waveform's scroll and zoom, repaints both sliders and the panel.
+void SetWaveView(int32_t scroll, int8_t zoom);
+// Edits the current instrument's name in place.
+void EditInstrumentName();
+// Follows a drag over the waveform and sets the repeat region.
+void EditRepeatRegion();

@@ -1,0 +1,63 @@
+#include "pattern/block_commands.h"
+
+#include <cstdlib>
+
+#include "pattern/pattern_view.h"
+#include "platform/input.h"
+#include "shell/editor_state.h"
+
+void CopyBlock() {
+    if (BlockBeginRow < 0 || BlockEndRow < 0) return;
+    if (BlockTrack < 0 || BlockTrack >= TrackCount) return;
+    if (BlockPattern < 0 || BlockPattern >= TheModule->patternCount || BlockPattern >= MaxPatterns) return;
+    const int n = std::abs(BlockEndRow - BlockBeginRow);
+    const int first = BlockBeginRow < BlockEndRow ? BlockBeginRow : BlockEndRow;
+    // Cell by cell, each read just before its write: an overlapping copy further down the
+    // same track repeats the rows it has already copied.
+    for (int i = 0; i <= n; ++i) {
+        const int target = CurrentRow + i;
+        if (target > 63 || first + i > 63) continue;
+        TheModule->patterns[CurrentPattern][target][CurrentTrack] =
+            TheModule->patterns[BlockPattern][first + i][BlockTrack];
+    }
+}
+
+void BlockCommand() {
+    uint8_t key = platform::ReadKey();
+    if (key == 0) {
+        platform::ReadKey();  // the scan code of a function or cursor key: no block command
+    } else {
+        if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 32);
+        switch (key) {
+            case 'B':
+                BlockBeginRow = CurrentRow;
+                BlockTrack = CurrentTrack;
+                BlockPattern = CurrentPattern;
+                if (BlockEndRow < 0) BlockEndRow = BlockBeginRow;
+                break;
+            case 'K':
+                BlockEndRow = CurrentRow;
+                BlockTrack = CurrentTrack;
+                BlockPattern = CurrentPattern;
+                if (BlockBeginRow < 0) BlockBeginRow = BlockEndRow;
+                break;
+            case 'C':
+                CopyBlock();
+                break;
+            case 'H':
+                BlockBeginRow = -1;
+                BlockEndRow = -1;
+                break;
+            default:
+                break;
+        }
+    }
+    DrawPatternView();
+}
+
+void DeleteLine() {
+    Pattern& pattern = TheModule->patterns[CurrentPattern];
+    for (int r = CurrentRow; r < 63; ++r) pattern[r][CurrentTrack] = pattern[r + 1][CurrentTrack];
+    pattern[63][CurrentTrack] = PatternCell{};
+    DrawPatternView();
+}

@@ -1,0 +1,238 @@
+#include "pattern/cell_editing.h"
+
+#include "pattern/pattern_view.h"
+#include "shell/editor_state.h"
+
+namespace {
+
+constexpr uint16_t KeyHome = 1071;
+constexpr uint16_t KeyUp = 1072;
+constexpr uint16_t KeyPgUp = 1073;
+constexpr uint16_t KeyLeft = 1075;
+constexpr uint16_t KeyRight = 1077;
+constexpr uint16_t KeyEnd = 1079;
+constexpr uint16_t KeyDown = 1080;
+constexpr uint16_t KeyPgDn = 1081;
+
+constexpr uint8_t CommandVibrato = 4;
+constexpr uint8_t CommandVolumeSlide = 10;
+
+PatternCell& CursorCell() {
+    return TheModule->patterns[CurrentPattern][CurrentRow][CurrentTrack];
+}
+
+void SetRow(int row) {
+    const uint8_t before = CurrentRow;
+    CurrentRow = static_cast<uint8_t>(row);
+    if (CurrentRow != before) DrawPatternView();
+}
+
+bool IsDigit(uint16_t code) {
+    return code >= '0' && code <= '9';
+}
+
+void EditNote(PatternCell& cell, uint16_t code) {
+    if (code >= '0' && code <= '7') {
+        cell.note = static_cast<uint8_t>((code - '0') * 16 + (cell.note & 15));
+        DrawPatternView();
+        return;
+    }
+    int semitone = -1;
+    switch (code) {
+        case 'A':
+            semitone = 9;
+            break;
+        case 'B':
+            semitone = 11;
+            break;
+        case 'C':
+            semitone = 0;
+            break;
+        case 'D':
+            semitone = 2;
+            break;
+        case 'E':
+            semitone = 4;
+            break;
+        case 'F':
+            semitone = 5;
+            break;
+        case 'G':
+            semitone = 7;
+            break;
+        default:
+            return;
+    }
+    cell.note = static_cast<uint8_t>((cell.note & 0xF0) | semitone);
+    // An empty cell or octave 0 gets octave 2, where most tunes live.
+    if (cell.note < 16) cell.note = static_cast<uint8_t>(cell.note + 32);
+    DrawPatternView();
+}
+
+void EditInstrument(PatternCell& cell, uint16_t code) {
+    if (!IsDigit(code)) return;
+    int v = (cell.instrument * 10 + (code - '0')) % 100;
+    if (v > InstrumentCount) v %= 10;
+    cell.instrument = static_cast<uint8_t>(v);
+    DrawPatternView();
+}
+
+uint8_t ShiftInDigit(uint8_t command, int p, int d) {
+    if (command == CommandVibrato) {
+        // The two hexadecimal digits scroll left like decimal ones.
+        const int v = (p % 16) * 16 + d;
+        return static_cast<uint8_t>(v > 0x99 ? d : v);
+    }
+    if (command == CommandVolumeSlide) {
+        if ((p >> 4) != 0) {
+            int x = ((p / 16) % 10) * 10 + d;
+            if (x > 15) x %= 10;
+            if (x == 0) x = 1;  // an upward slide never becomes a downward one
+            return static_cast<uint8_t>(x * 16);
+        }
+        int x = ((p % 16) * 10 + d) % 100;
+        if (x > 15) x %= 10;
+        return static_cast<uint8_t>(x);
+    }
+    return static_cast<uint8_t>(((p % 100) * 10 + d) % 100);
+}
+
+void EditEffect(PatternCell& cell, uint16_t code) {
+    if (IsDigit(code)) {
+        cell.effectParam = ShiftInDigit(cell.effectCommand, cell.effectParam, code - '0');
+    } else {
+        switch (code) {
+            case 'B':
+                cell.effectCommand = 13;
+                break;
+            case 'I':
+                cell.effectCommand = CommandVibrato;
+                break;
+            case 'J':
+                cell.effectCommand = 11;
+                break;
+            case 'S':
+                cell.effectCommand = 15;
+                break;
+            case 'V':
+                cell.effectCommand = 12;
+                break;
+            case '<':
+                cell.effectCommand = CommandVolumeSlide;
+                cell.effectParam = 1;
+                break;
+            case '>':
+                cell.effectCommand = CommandVolumeSlide;
+                cell.effectParam = 16;
+                break;
+            default:
+                break;
+        }
+    }
+    // Speeds, volumes and positions above 64 are cut to their last digit.
+    if (cell.effectParam > 64 && cell.effectCommand != CommandVibrato &&
+        cell.effectCommand != CommandVolumeSlide)
+        cell.effectParam = static_cast<uint8_t>(cell.effectParam % 10);
+    DrawPatternView();
+}
+
+}  // namespace
+
+void MoveCursor(uint16_t code) {
+    switch (code) {
+        case KeyHome:
+            SetRow(0);
+            break;
+        case KeyUp:
+            SetRow(CurrentRow > 0 ? CurrentRow - 1 : 0);
+            break;
+        case KeyPgUp:
+            CurrentRow = static_cast<uint8_t>(CurrentRow > 3 ? CurrentRow - 4 : 0);
+            DrawPatternView();
+            break;
+        case KeyEnd:
+            SetRow(63);
+            break;
+        case KeyDown:
+            SetRow(CurrentRow < 63 ? CurrentRow + 1 : 63);
+            break;
+        case KeyPgDn:
+            CurrentRow = static_cast<uint8_t>(CurrentRow < 60 ? CurrentRow + 4 : 63);
+            DrawPatternView();
+            break;
+        case KeyLeft:
+            if (SubColumn == 0) {
+                SubColumn = 2;
+                CurrentTrack = static_cast<uint8_t>((CurrentTrack + 3) % TrackCount);
+            } else {
+                --SubColumn;
+            }
+            break;
+        case KeyRight:
+            if (SubColumn >= 2) {
+                SubColumn = 0;
+                CurrentTrack = static_cast<uint8_t>((CurrentTrack + 1) % TrackCount);
+            } else {
+                ++SubColumn;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void ClearField() {
+    PatternCell& cell = CursorCell();
+    if (SubColumn == 0) {
+        cell.note = 0;
+    } else if (SubColumn == 1) {
+        cell.instrument = 0;
+    } else {
+        cell.effectCommand = 0;
+        cell.effectParam = 0;
+    }
+    DrawPatternView();
+}
+
+void SharpenNote() {
+    if (SubColumn != 0) return;
+    PatternCell& cell = CursorCell();
+    const int semitone = cell.note & 15;
+    if (semitone == 0 || semitone == 2 || semitone == 5 || semitone == 7 || semitone == 9) {
+        ++cell.note;
+        DrawPatternView();
+    }
+}
+
+void MinusKey() {
+    PatternCell& cell = CursorCell();
+    if (SubColumn == 0) {
+        const int semitone = cell.note & 15;
+        if (semitone == 1 || semitone == 3 || semitone == 6 || semitone == 8 || semitone == 10) {
+            --cell.note;
+            DrawPatternView();
+            ModuleSaved = false;
+        }
+    } else if (SubColumn == 2) {
+        cell.effectCommand = 2;
+        DrawPatternView();
+    }
+}
+
+void PlusKey() {
+    if (SubColumn != 2) return;
+    CursorCell().effectCommand = 1;
+    DrawPatternView();
+}
+
+void EditCell(uint16_t code) {
+    ModuleSaved = false;
+    PatternCell& cell = CursorCell();
+    if (SubColumn == 0) {
+        EditNote(cell, code);
+    } else if (SubColumn == 1) {
+        EditInstrument(cell, code);
+    } else {
+        EditEffect(cell, code);
+    }
+}

@@ -1,0 +1,18 @@
+// The keys of the pattern editor: cursor movement, clearing, sharp and flat, portamento, and
+// the editing group that types notes, octaves, instrument numbers and effects into the cell
+// under the cursor.
+#pragma once
+#include <cstdint>
+
+// Home, Up, PgUp, Left, Right, End, Down, PgDn by their event codes (1071..1081).
+void MoveCursor(uint16_t code);
+// Space: clears the field under the cursor.
+void ClearField();
+// "#": a semitone up on C, D, F, G and A.
+void SharpenNote();
+// "-": a semitone down on a sharp note, or portamento down in the effect sub-column.
+void MinusKey();
+// "+": portamento up in the effect sub-column.
+void PlusKey();
+// Digits, "<", ">" and capital letters.
+void EditCell(uint16_t code);

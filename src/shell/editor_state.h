@@ -1,0 +1,38 @@
+// The editor's global state: the one module and the cursor, block, view and file fields
+// that the shell, the pattern editor, the instrument editor and the play screen share.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "module/module.h"
+
+// The one module, allocated once at start-up and kept until the program ends.
+extern Module* TheModule;
+
+extern uint8_t CurrentInstrument;  // 1..31
+extern uint8_t WaveZoom;           // 0..8, one waveform column is 2^WaveZoom sample bytes
+extern uint16_t WaveScroll;        // first sample byte in the waveform's leftmost column
+extern uint8_t SequencePosition;   // 0..127
+extern uint8_t CurrentPattern;
+extern uint8_t CurrentRow;    // 0..63
+extern uint8_t SubColumn;     // 0 note, 1 instrument, 2 effect
+extern uint8_t CurrentTrack;  // 0..3
+extern bool ShiftDown;
+extern bool ShiftWasDown;
+extern int16_t BlockPattern;   // -1 when no block
+extern int16_t BlockTrack;     // -1 when no block
+extern int16_t BlockBeginRow;  // -1 when unset
+extern int16_t BlockEndRow;    // -1 when unset
+extern bool ModuleSaved;
+extern std::string ModuleFileName;
+extern std::string StartDirectory;
+extern std::string SampleMask;
+extern std::string SampleFileName;
+
+// The fields' values at start-up. StartDirectory and ModuleFileName come from the machine and
+// the command line and are left alone.
+void InitEditorState();
+// Everything back to the state before start-up, the strings emptied (for tests).
+void ResetEditorState();
+// The module block, allocated on the first call.
+Module& AllocateModule();

@@ -1,0 +1,10 @@
+// The editor's event loop and its command dispatch.
+#pragma once
+#include "gui/input_events.h"
+
+// Waits for events and runs their commands; never returns.
+[[noreturn]] void MainLoop();
+// One step of the loop after the event arrived: the command for code.
+void DispatchEvent(EventCode code);
+// One pass of the loop: cursor shown, one event read and dispatched, Shift marking.
+void MainLoopStep();

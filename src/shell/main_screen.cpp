@@ -1,0 +1,126 @@
+#include "shell/main_screen.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "gui/font.h"
+#include "gui/framebuffer.h"
+#include "gui/widgets.h"
+#include "instrument/instrument_panel.h"
+#include "pattern/pattern_view.h"
+#include "pattern/sequence.h"
+#include "shell/editor_state.h"
+
+const std::string_view TitleText = "< THE ORVANE v 2.41 BY ITS DEVELOPERS >";
+
+namespace {
+
+constexpr size_t FileNameFieldChars = 13;
+
+struct ButtonElement {
+    int16_t x, y, w, h;
+    const char* caption;
+};
+
+struct TextElement {
+    int16_t x, y;
+    const char* text;
+};
+
+// clang-format off
+// Elements 2 to 8: the command buttons and the instrument stepping.
+constexpr std::array<ButtonElement, 7> CommandButtons = {{
+    {  4, 188, 40, 9, "SAVE  F2"     },
+    { 48, 188, 40, 9, "LOAD  F3"     },
+    { 92, 188, 40, 9, "PLAY  F4"     },
+    {136, 188, 60, 9, "PATTERN F5"   },
+    {200, 188, 56, 9, "QUIT (ALT-X)" },
+    {  6,  10, 24, 9, "PREV"         },
+    { 88,  10, 24, 9, "NEXT"         },
+}};
+
+// Elements 9 and 10: the sequence position arrows.
+constexpr std::array<TextElement, 2> SequenceArrows = {{
+    {150, 177, "<<"},
+    {210, 177, ">>"},
+}};
+
+// Elements 11 and 12: the sequence entry buttons.
+constexpr std::array<ButtonElement, 2> SequenceButtons = {{
+    {168, 175, 9, 9, "-"},
+    {190, 175, 9, 9, "+"},
+}};
+
+// Elements 13 to 21: labels and arrows.
+constexpr std::array<TextElement, 9> Labels = {{
+    {  8, 177, "MODULE NAME :"               },
+    { 34,  12, "INSTRUMENT"                  },
+    { 64,  34, "<<"                          },
+    {108,  34, ">>"                          },
+    {  8,  34, "<<"                          },
+    { 52,  34, ">>"                          },
+    {  8, 164, "<<"                          },
+    {120, 164, ">>"                          },
+    {  8,  43, "REPEAT FROM 00000 TO 00000." },
+}};
+
+// Elements 22 to 27: the sample buttons, the volume box and the pattern box.
+constexpr std::array<ButtonElement, 6> PanelButtons = {{
+    {  4,  50, 36, 9, "SMP LOAD"             },
+    { 44,  50, 36, 9, "SMP SAVE"             },
+    { 84,  50, 30, 9, "<TEST>"               },
+    {  4,  61, 36, 9, "BANK"                 },
+    { 44,  61, 70, 9, "- VOLUME :    +"      },
+    { 20, 162, 96, 9, "CURRENT PATTERN :   " },
+}};
+
+// Elements 29 and 30: the pattern management buttons.
+constexpr std::array<ButtonElement, 2> PatternButtons = {{
+    {192, 162, 22, 9, "NEW"},
+    {220, 162, 22, 9, "DEL"},
+}};
+// clang-format on
+
+void DrawButtons(const auto& buttons) {
+    for (const ButtonElement& b : buttons) DrawButton(b.x, b.y, b.w, b.h, false, b.caption);
+}
+
+void DrawTexts(const auto& texts) {
+    for (const TextElement& t : texts) DrawText(t.x, t.y, t.text);
+}
+
+}  // namespace
+
+void DrawMainScreen() {
+    DrawButton(0, 0, 320, 200, false, TitleText);
+    DrawButtons(CommandButtons);
+    DrawTexts(SequenceArrows);
+    DrawButtons(SequenceButtons);
+    DrawTexts(Labels);
+    DrawButtons(PanelButtons);
+    DrawText(132, 164, "POSITION =");
+    DrawButtons(PatternButtons);
+    for (int t = 0; t < TrackCount; ++t) {
+        const int16_t x = static_cast<int16_t>(72 * t);
+        DrawButton(static_cast<int16_t>(20 + x), 80, 64, 72, false, "TRACK " + std::to_string(t + 1));
+        DrawButton(static_cast<int16_t>(24 + x), 88, 56, 59, true, "");
+        FillRect(static_cast<int16_t>(25 + x), 113, static_cast<int16_t>(78 + x), 121, 5);
+    }
+
+    SetWaveView(WaveScroll, static_cast<int8_t>(WaveZoom));
+    SelectPattern(static_cast<int8_t>(CurrentPattern));
+    DrawModuleNameField();
+    DrawSequence();
+    DrawFileNameField();
+}
+
+void DrawFileNameField() {
+    DrawButton(260, 188, 56, 9, false,
+               ModuleFileName.substr(0, std::min(ModuleFileName.size(), FileNameFieldChars)));
+}
+
+void DrawModuleNameField() {
+    DrawButton(64, 175, 83, 9, true,
+               std::string_view(reinterpret_cast<const char*>(TheModule->name), sizeof TheModule->name));
+}
