@@ -15,6 +15,10 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
+inline uint8_t Pixel(int x, int y) {
+    return FrameBuffer()[y * FrameWidth + x];
+}
+
 class GuiTest : public HeadlessTest {
 protected:
     void SetUp() override {
@@ -29,7 +33,6 @@ protected:
         HeadlessTest::TearDown();
     }
 
-    static uint8_t Pixel(int x, int y) { return FrameBuffer()[y * FrameWidth + x]; }
     static std::vector<uint8_t> Snapshot() {
         return std::vector<uint8_t>(FrameBuffer(), FrameBuffer() + FrameWidth * FrameRowsAddressable);
     }
