@@ -1,16 +1,11 @@
-// The program's entry until the editor lands: shows that the platform works.
-#include "platform/input.h"
-#include "platform/platform.h"
-#include "platform/video.h"
+// The program: the editor on the SDL backend.
+#include <string>
+#include <vector>
 
-int main() {
+#include "platform/platform.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
     platform::PlatformInit();
-    platform::VideoSetMode(platform::PictureMode);
-    uint8_t* frame = platform::VideoFrameBuffer();
-    for (int y = 0; y < platform::ScreenHeight; ++y)
-        for (int x = 0; x < platform::ScreenWidth; ++x) frame[y * platform::ScreenWidth + x] = static_cast<uint8_t>(x ^ y);
-    while (!platform::KeyPressed()) platform::WaitForInput(platform::UntilNextPicture);
-    platform::VideoSetMode(platform::TextMode);
-    platform::PlatformShutdown();
-    return 0;
+    return RunOrvane(std::vector<std::string>(argv, argv + argc));
 }

@@ -1,0 +1,82 @@
+#include "shell/startup.h"
+
+#include <cstring>
+
+#include "gui/framebuffer.h"
+#include "gui/input_events.h"
+#include "platform/console.h"
+#include "platform/directory.h"
+#include "shell/editor_state.h"
+#if __has_include("playback/output.h")
+#include "playback/output.h"
+#include "playback/sound_driver.h"
+#else
+// TEMPORARY until the playback headers land.
+namespace {
+[[maybe_unused]] unsigned char OutputDevice = 0;
+[[maybe_unused]] void StopPlayback() {}
+[[maybe_unused]] void InitSoundDriver() {}
+[[maybe_unused]] void InitPlayback() {}
+}  // namespace
+#endif
+#include "shell/main_loop.h"
+#include "shell/module_commands.h"
+
+std::vector<std::string> CommandLine;
+
+std::string ModuleFileNameFrom(const std::vector<std::string>& args) {
+    std::string name = args.size() > 1 ? args[1] : std::string();
+    if (name.empty()) name = "NONAME";
+    // A "." anywhere counts, in a directory part too.
+    if (name.find('.') == std::string::npos) name += ".MOD";
+    return name;
+}
+
+int OutputOptionFrom(const std::vector<std::string>& args) {
+    // Without arguments the last one is the program's own path, which names no option.
+    if (args.empty()) return -1;
+    const std::string& last = args.back();
+    if (last == "/S" || last == "/s") return 0;  // PC speaker
+    if (last == "/C" || last == "/c") return 1;  // Covox on LPT1
+    return -1;
+}
+
+void StartEditor() {
+    InitGraphics();
+    platform::SetBreakCheck(false);
+
+    // Entries 32..63: red through yellow to green, for the play screen's level bars.
+    SetPaletteEntry(32, 63, 0, 7);
+    SetPaletteEntry(56, 63, 63, 0);
+    PaletteRamp(32, 56);
+    SetPaletteEntry(63, 0, 63, 0);
+    PaletteRamp(56, 63);
+
+    InitEditorState();
+    std::memset(static_cast<void*>(TheModule), 0, sizeof(Module));
+
+    ModuleFileName = ModuleFileNameFrom(CommandLine);
+    LoadModuleCommand(false);
+
+    const int device = OutputOptionFrom(CommandLine);
+    if (device >= 0) OutputDevice = static_cast<uint8_t>(device);
+
+    ShiftDown = false;
+    ShiftWasDown = false;
+}
+
+int RunOrvane(const std::vector<std::string>& args) {
+    CommandLine = args;
+    InitInput();
+    InitToolkit();
+    InitSoundDriver();
+    InitPlayback();
+
+    AllocateModule();
+    SampleMask = "*.SMP";
+    StartDirectory = platform::GetCurrentDir();
+    InitMouse();
+
+    StartEditor();
+    MainLoop();
+}
