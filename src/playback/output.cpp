@@ -1,0 +1,192 @@
+#include "playback/output.h"
+
+#include <algorithm>
+
+#include "platform/audio.h"
+#include "playback/mixer.h"
+#include "playback/sequencer.h"
+
+uint8_t OutputDevice = DeviceSpeaker;
+std::atomic<uint64_t> PlayedSamples{0};
+
+namespace {
+
+constexpr uint32_t TimerClockHz = 1193182;
+constexpr uint32_t SampleDivisor = 72;  // speaker and Covox: one timer interrupt per sample
+constexpr uint32_t DspClockHz = 1000000;
+constexpr uint32_t DspTimeConstant = 0xC5;       // 1,000,000 / (256 - 197) Hz
+constexpr uint32_t SoundBlasterDivisor = 23705;  // one timer interrupt per half
+constexpr uint32_t SpeakerPeriodClocks = 72;
+
+// The Sound Blaster's timer period in DSP samples, as an exact fraction (about 336.73).
+constexpr uint64_t TickSamplesNumerator = uint64_t{SoundBlasterDivisor} * DspClockHz;
+constexpr uint64_t TickSamplesDenominator = uint64_t{TimerClockHz} * (256 - DspTimeConstant);
+
+// True on the thread that holds the audio lock for a start, so that a song ending inside
+// the first tick stops without taking the lock again.
+thread_local bool HoldingLock = false;
+
+// The Sound Blaster stands-in: samples left until the next timer interrupt and the remainder
+// of the exact period, the DSP's place in the half it plays and the level it holds after it.
+uint32_t SamplesToTick = 0;
+uint64_t TickRemainder = 0;
+uint16_t DspCursor = 0;
+uint16_t DspBytesLeft = 0;
+bool MixAfterHalf = false;
+uint8_t HeldLevel = 128;
+
+uint32_t NextTickSamples() {
+    TickRemainder += TickSamplesNumerator;
+    const uint64_t samples = TickRemainder / TickSamplesDenominator;
+    TickRemainder -= samples * TickSamplesDenominator;
+    return static_cast<uint32_t>(samples);
+}
+
+void FillIdle(uint8_t* out, int from, int count, uint8_t level) {
+    std::fill(out + from, out + count, level);
+}
+
+// Speaker and Covox: one buffer byte per timer interrupt; crossing into a half mixes it.
+template <bool Speaker>
+void SampleOutput(uint8_t* out, int count) {
+    unsigned cursor = ReadCursor;
+    int i = 0;
+    while (i < count) {
+        const uint8_t byte = MixBuffer[cursor];
+        out[i++] = Speaker ? SpeakerLevel(byte) : byte;
+        ++cursor;
+        if (cursor == HalfSamples || cursor == MixBufferSamples) {
+            if (cursor == MixBufferSamples) cursor = 0;
+            ReadCursor = static_cast<uint16_t>(cursor);
+            MixTick();
+            if (Playing == 0) break;  // the half just mixed is never played
+        }
+    }
+    ReadCursor = static_cast<uint16_t>(cursor);
+    PlayedSamples.fetch_add(static_cast<uint64_t>(i), std::memory_order_relaxed);
+    FillIdle(out, i, count, Speaker ? SpeakerLevel(128) : 128);
+}
+
+void SpeakerOutput(uint8_t* out, int count) {
+    SampleOutput<true>(out, count);
+}
+void CovoxOutput(uint8_t* out, int count) {
+    SampleOutput<false>(out, count);
+}
+
+// Sound Blaster: each timer interrupt has the DSP play the half at ReadCursor (every second
+// one starts a transfer of the whole buffer) while the mixer refills the other half. The
+// DSP is a little faster than the timer, so the last level holds until the next interrupt.
+// The mix is done once the half has been sent: the bytes are the same, and a song that ends
+// in that tick leaves the half before it whole in the stream.
+void SoundBlasterOutput(uint8_t* out, int count) {
+    int i = 0;
+    while (i < count) {
+        if (SamplesToTick == 0) {
+            DspCursor = ReadCursor;
+            DspBytesLeft = HalfSamples;
+            MixAfterHalf = true;
+            ReadCursor = static_cast<uint16_t>(DspCursor == 0 ? HalfSamples : 0);
+            SamplesToTick = NextTickSamples();
+        }
+        if (DspBytesLeft > 0) {
+            HeldLevel = MixBuffer[DspCursor++];
+            --DspBytesLeft;
+        }
+        out[i++] = HeldLevel;
+        --SamplesToTick;
+        if (DspBytesLeft == 0 && MixAfterHalf) {
+            MixAfterHalf = false;
+            MixTick();
+            if (Playing == 0) break;
+        }
+    }
+    PlayedSamples.fetch_add(static_cast<uint64_t>(i), std::memory_order_relaxed);
+    FillIdle(out, i, count, 128);
+}
+
+bool OwnHandler(platform::AudioHandler handler) {
+    return handler == SpeakerOutput || handler == CovoxOutput || handler == SoundBlasterOutput;
+}
+
+void StopLocked() {
+    if (Playing != 0) {
+        if (OwnHandler(platform::AudioGetHandler())) platform::AudioSetHandler(nullptr);
+        Playing = 0;
+    }
+}
+
+}  // namespace
+
+DeviceRate OutputRate(uint8_t device) {
+    if (device == DeviceSoundBlaster) return {DspClockHz, 256 - DspTimeConstant};
+    return {TimerClockHz, SampleDivisor};
+}
+
+uint8_t SpeakerLevel(uint8_t byte) {
+    const uint32_t clocks = std::min<uint32_t>((byte >> 1) + 1, SpeakerPeriodClocks);
+    return static_cast<uint8_t>((clocks * 255 + SpeakerPeriodClocks / 2) / SpeakerPeriodClocks);
+}
+
+void InitPlayback() {
+    if (OwnHandler(platform::AudioGetHandler())) platform::AudioSetHandler(nullptr);
+    Playing = 0;
+    PlayedModule = nullptr;
+    MixBuffer.fill(128);
+    ReadCursor = 0;
+    FillHalf = 0;
+    PlayedSamples = 0;
+    for (Voice& v : Voices) {
+        v.end = 0;
+        v.step = 0;
+        v.volume = 0;
+        v.fraction = 0;
+        v.position = 0;
+        v.sampleSegment = 0;
+        v.repeatStart = 0;
+        v.repeatLength = 0;
+        v.length = 0;
+        v.silent = false;
+    }
+    for (ChannelEffects& fx : Channels) {
+        fx.volumeSlide = 0;
+        fx.volumeMask = 63;
+    }
+}
+
+void StartPlayback(Module& m) {
+    if (Playing != 0 || OutputDevice > DeviceSoundBlaster) return;
+    platform::AudioLock();
+    HoldingLock = true;
+    ResetPlayState(m);
+    ReadCursor = 0;
+    FillHalf = 0;
+    PlayedSamples = 0;
+    SamplesToTick = 0;
+    TickRemainder = 0;
+    SamplesToTick = NextTickSamples();  // the first interrupt comes one timer period later
+    DspBytesLeft = 0;
+    MixAfterHalf = false;
+    HeldLevel = 128;
+    Playing = 1;
+    MixTick();  // the first half holds row 0 before output begins
+    if (Playing != 0) {
+        const DeviceRate rate = OutputRate(OutputDevice);
+        platform::AudioSetRate(rate.numerator, rate.denominator);
+        platform::AudioSetHandler(OutputDevice == DeviceSoundBlaster ? SoundBlasterOutput
+                                  : OutputDevice == DeviceCovox      ? CovoxOutput
+                                                                     : SpeakerOutput);
+    }
+    HoldingLock = false;
+    platform::AudioUnlock();
+}
+
+void StopPlayback() {
+    if (platform::AudioOnAudioThread() || HoldingLock) {
+        StopLocked();
+        return;
+    }
+    platform::AudioLock();
+    StopLocked();
+    platform::AudioUnlock();
+}

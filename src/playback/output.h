@@ -1,0 +1,36 @@
+// Starting and stopping playback, and the output routines that drain the mix buffer to the
+// chosen device through the platform's audio stream.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+#include "module/module.h"
+
+enum : uint8_t { DeviceSpeaker = 0, DeviceCovox = 1, DeviceSoundBlaster = 2 };
+
+// The sound output: 0 PC speaker, 1 Covox on the printer port, 2 Sound Blaster.
+extern uint8_t OutputDevice;
+
+// Samples the output routine has sent since the last start (the idle level after the song
+// ended is not counted). WAV export keeps exactly this many.
+extern std::atomic<uint64_t> PlayedSamples;
+
+// Nothing playing; the engine's state as after program start.
+void InitPlayback();
+
+// Starts playing m from order position 0 on OutputDevice. Does nothing while playing or for a
+// device outside 0..2; afterwards Playing is non-zero if playback started.
+void StartPlayback(Module& m);
+// Stops playback; callable at any time, also when idle and from RowStep on the audio thread.
+void StopPlayback();
+
+// The output rate of a device, samples per second as numerator / denominator.
+struct DeviceRate {
+    uint32_t numerator;
+    uint32_t denominator;
+};
+DeviceRate OutputRate(uint8_t device);
+
+// What the listener hears from the speaker for a mix buffer byte: the pulse of
+// (byte >> 1) + 1 timer clocks out of the 72-clock period, saturated at 72.
+uint8_t SpeakerLevel(uint8_t byte);

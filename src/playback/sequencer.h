@@ -1,0 +1,76 @@
+// The sequencer: walks the order table, reads one pattern row per row step and turns its four
+// cells into changes of the four voices the mixer renders.
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "module/module.h"
+
+// One voice per track. The audio thread owns these while playback runs; the foreground reads
+// step and volume (play screen) and writes whole voices only under platform::AudioLock
+// (sample test), so every field is atomic and the mixer copies them to locals once per tick.
+struct Voice {
+    std::atomic<uint16_t> end;       // position at which the current pass ends
+    std::atomic<uint16_t> step;      // pitch: (step >> 1) / 256 bytes per output sample
+    std::atomic<uint8_t> volume;     // 0..63
+    std::atomic<uint8_t> fraction;   // 1/256 byte
+    std::atomic<uint16_t> position;  // bytes
+    std::atomic<uint16_t> sampleSegment;
+    std::atomic<uint16_t> repeatStart;
+    std::atomic<uint16_t> repeatLength;
+    std::atomic<uint16_t> length;
+    // Fallen silent at the end of a pass without repeat (step 0, end 65535 beside it): only a
+    // new note clears it. Whoever starts a sound by writing a voice directly clears it too.
+    std::atomic<bool> silent;
+};
+
+struct ChannelEffects {
+    std::atomic<int16_t> volumeSlide;  // added to the voice's volume after every tick
+    std::atomic<uint16_t> volumeMask;  // 63 = audible, 0 = muted
+};
+
+constexpr int VoiceCount = 4;
+constexpr uint8_t StartSpeed = 6;
+
+// Playback state, shared between the audio thread and the foreground.
+extern Module* PlayedModule;           // written only while nothing plays or under the audio lock
+extern std::atomic<uint16_t> PlayRow;  // next row; above 63 = next order position first
+extern std::atomic<uint16_t> PlayPattern;
+extern std::atomic<uint16_t> PlayPosition;  // orders index
+extern std::atomic<uint8_t> Speed;          // ticks per row
+extern std::atomic<uint8_t> TickCountdown;  // ticks left until the next row step
+extern std::atomic<uint16_t> Playing;       // non-zero while playback runs
+extern std::array<Voice, VoiceCount> Voices;
+extern std::array<ChannelEffects, VoiceCount> Channels;
+
+// Counters since the last start: rows the sequencer played and ticks the mixer rendered.
+extern std::atomic<uint32_t> RowsPlayed;
+extern std::atomic<uint32_t> TicksMixed;
+
+// clang-format off
+// Steps of octave 7, C to B; octave o is this >> (7 - o).
+constexpr std::array<uint16_t, 12> SemitoneSteps = {
+    8192, 8679, 9195, 9728, 10320, 10933, 11583, 12271, 13000, 13773, 14591, 15458,
+};
+
+// Pitch slide amounts of commands 1 and 2, by min(parameter, 64).
+constexpr std::array<uint8_t, 65> SlideRamp = {
+      0,   3,   7,  10,  13,  17,  20,  23,  27,  30,  33,  37,  40,  43,  47,  50,
+     53,  57,  60,  63,  67,  70,  73,  76,  80,  83,  86,  90,  93,  96, 100, 103,
+    106, 110, 113, 116, 120, 123, 126, 130, 133, 136, 140, 143, 146, 150, 153, 156,
+    160, 163, 166, 170, 173, 176, 180, 183, 186, 190, 193, 196, 200, 203, 206, 210,
+    213,
+};
+// clang-format on
+
+// The state a start sets: position 0 of the order table, speed 6, quiet voices on instrument
+// 1's block, every channel audible. Playing is left alone.
+void ResetPlayState(Module& m);
+
+// Plays the next row; called by the mixer when the tick countdown reaches 0. Ends the song
+// (StopPlayback) at an order entry of 60 or more or after entry 127.
+void RowStep();
+
+// Copies a whole voice record (the sample test sounds one sample on all four voices).
+void CopyVoice(Voice& to, const Voice& from);
