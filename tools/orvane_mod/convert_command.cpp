@@ -1,7 +1,34 @@
-// Placeholder until the convert command lands.
+// orvane-mod convert: loads a module as the editor does and saves it as a 31-instrument MOD.
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "module/mod_reader.h"
+#include "module/mod_writer.h"
+#include "module/module.h"
 #include "orvane_mod/subcommands.h"
 
 void AddConvertCommand(CLI::App& app, int& exitCode) {
-    auto* cmd = app.add_subcommand("convert", "not built yet");
-    cmd->callback([&exitCode] { exitCode = 2; });
+    auto* cmd =
+        app.add_subcommand("convert", "Load a module and save it as a 31-instrument \"M.K.\" MOD file");
+    auto in = std::make_shared<std::string>();
+    auto out = std::make_shared<std::string>();
+    cmd->add_option("IN", *in, "module to read (\".MOD\" is appended when the name has no \".\")")
+        ->required();
+    cmd->add_option("OUT", *out, "MOD file to write (\".MOD\" is appended when the name has no \".\")")
+        ->required();
+    cmd->callback([&exitCode, in, out] {
+        auto m = std::make_unique<Module>();
+        std::memset(m.get(), 0, sizeof(Module));
+        ClearModule(*m);
+        exitCode = 1;
+        if (!LoadModuleFile(*in, *m))
+            std::cerr << "orvane-mod convert: cannot read " << ModuleFileName(*in) << " as a module\n";
+        else if (!SaveModuleFile(*out, *m))
+            std::cerr << "orvane-mod convert: cannot write " << ModuleFileName(*out) << "\n";
+        else
+            exitCode = 0;
+        FreeAllSamples(*m);
+    });
 }
