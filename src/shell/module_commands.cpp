@@ -6,21 +6,10 @@
 #include "gui/input_events.h"
 #include "platform/directory.h"
 #include "platform/platform.h"
-#include "shell/editor_state.h"
-#include "shell/module_file_io.h"
-#if __has_include("playback/output.h")
 #include "playback/output.h"
-#include "playback/sound_driver.h"
-#else
-// TEMPORARY until the playback headers land.
-namespace {
-[[maybe_unused]] unsigned char OutputDevice = 0;
-[[maybe_unused]] void StopPlayback() {}
-[[maybe_unused]] void InitSoundDriver() {}
-[[maybe_unused]] void InitPlayback() {}
-}  // namespace
-#endif
+#include "shell/editor_state.h"
 #include "shell/main_screen.h"
+#include "shell/module_file_io.h"
 
 void LoadModuleCommand(bool interactive) {
     SampleFileName.clear();

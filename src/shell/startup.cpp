@@ -6,19 +6,9 @@
 #include "gui/input_events.h"
 #include "platform/console.h"
 #include "platform/directory.h"
-#include "shell/editor_state.h"
-#if __has_include("playback/output.h")
 #include "playback/output.h"
 #include "playback/sound_driver.h"
-#else
-// TEMPORARY until the playback headers land.
-namespace {
-[[maybe_unused]] unsigned char OutputDevice = 0;
-[[maybe_unused]] void StopPlayback() {}
-[[maybe_unused]] void InitSoundDriver() {}
-[[maybe_unused]] void InitPlayback() {}
-}  // namespace
-#endif
+#include "shell/editor_state.h"
 #include "shell/main_loop.h"
 #include "shell/module_commands.h"
 
@@ -36,8 +26,8 @@ int OutputOptionFrom(const std::vector<std::string>& args) {
     // Without arguments the last one is the program's own path, which names no option.
     if (args.empty()) return -1;
     const std::string& last = args.back();
-    if (last == "/S" || last == "/s") return 0;  // PC speaker
-    if (last == "/C" || last == "/c") return 1;  // Covox on LPT1
+    if (last == "/S" || last == "/s") return DeviceSpeaker;
+    if (last == "/C" || last == "/c") return DeviceCovox;
     return -1;
 }
 

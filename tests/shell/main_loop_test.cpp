@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "instrument/instrument_panel.h"
+#include "platform/memory.h"
+#include "shell/editor_harness.h"
+#include "support/headless_test.h"
+
+namespace {
+
+class MainLoopTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        Script("wait 1\n");
+        RunEditor({"orvane", MissingModuleName()});
+    }
+
+    // Runs the loop on script until it runs out or the program ends.
+    RunEnd Run(const std::string& script) {
+        Script(script);
+        return ContinueEditor();
+    }
+
+    // Gives instrument 1 a sample of length bytes.
+    void GiveSample(uint16_t length) {
+        InstrumentRecord& inst = Instrument(*TheModule, 1);
+        inst.sampleSegment = platform::BlockAllocate((length + 15u) / 16);
+        ASSERT_NE(inst.sampleSegment, 0);
+        std::memset(platform::BlockData(inst.sampleSegment), 0, length);
+        inst.length = length;
+    }
+};
+
+TEST_F(MainLoopTest, EnterOverQuitEndsTheProgram) {
+    const RunEnd end = Run("move 210 190\nkey enter\n");
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.code, 0);
+}
+
+TEST_F(MainLoopTest, EnterOverAnEmptyAreaAndTheRightButtonDoNothing) {
+    const RunEnd end = Run("move 300 120\nkey enter\nclick 20 14 right\nclick 230 150\n");
+    EXPECT_FALSE(end.exited);
+    EXPECT_EQ(CurrentInstrument, 1);
+    EXPECT_EQ(CurrentRow, 0);
+}
+
+TEST_F(MainLoopTest, ClickInThePatternViewDoesNotMoveTheCursor) {
+    Run("click 180 131\n");
+    EXPECT_EQ(CurrentRow, 0);
+    EXPECT_EQ(CurrentTrack, 0);
+}
+
+TEST_F(MainLoopTest, HeldPrevStepsOnceHeldScrollArrowRepeats) {
+    GiveSample(8000);
+    WaveZoom = 0;
+    // A click holds the button for 3 pictures, and a pass of the loop costs about one.
+    Run("click 20 14\n");
+    EXPECT_EQ(CurrentInstrument, 31);
+    Run("click 20 14\nclick 100 14\n");
+    EXPECT_EQ(CurrentInstrument, 31);  // back one to 30, on one to 31
+
+    ShowInstrument(1);
+    Run("click 55 36\n");
+    // One step of 8 samples per pass while the button is down.
+    EXPECT_GE(WaveScroll, 8 * 2);
+    EXPECT_LE(WaveScroll, 8 * 6);
+    EXPECT_EQ(WaveScroll % 8, 0);
+}
+
+TEST_F(MainLoopTest, VolumeButtonsStopAtTheirEnds) {
+    Run("click 108 64\n");
+    EXPECT_EQ(Instrument(*TheModule, 1).volume, 64);
+    Instrument(*TheModule, 1).volume = 0;
+    Run("click 48 64\n");
+    EXPECT_EQ(Instrument(*TheModule, 1).volume, 0);
+    Instrument(*TheModule, 1).volume = 10;
+    Run("click 48 64\n");
+    const int afterHold = Instrument(*TheModule, 1).volume;
+    EXPECT_LT(afterHold, 10);  // repeats while held
+    EXPECT_GT(afterHold, 0);
+    EXPECT_TRUE(ModuleSaved);
+}
+
+TEST_F(MainLoopTest, ShiftMarksInOneTrackAndStopsFollowingInAnother) {
+    // Row 10 of track 2.
+    Run(std::string("key pgdn\nkey pgdn\nkey down\nkey down\n") +
+        "key right\nkey right\nkey right\nkey right\nkey right\nkey right\n");
+    ASSERT_EQ(CurrentRow, 10);
+    ASSERT_EQ(CurrentTrack, 2);
+    ASSERT_EQ(SubColumn, 0);
+    Run("shift down\nkey down\nwait 1\n");
+    EXPECT_EQ(BlockTrack, 2);
+    EXPECT_EQ(BlockBeginRow, 10);
+    EXPECT_EQ(BlockEndRow, 11);
+    Run("shift down\nkey down\nkey right\nkey right\nkey right\nkey down\nshift up\nkey down\n");
+    EXPECT_EQ(CurrentTrack, 3);
+    EXPECT_EQ(CurrentRow, 14);
+    EXPECT_EQ(BlockPattern, 0);
+    EXPECT_EQ(BlockTrack, 2);
+    EXPECT_EQ(BlockBeginRow, 10);
+    EXPECT_EQ(BlockEndRow, 12);
+    // Row 12 of track 2 is line 1 now (row 14 in the centre), drawn in the block colour.
+    EXPECT_EQ(ScreenText(28 + 144, 99, 12, 10), AsShown("--- --      "));
+}
+
+TEST_F(MainLoopTest, CapitalTypedWithShiftMarksAOneRowBlock) {
+    BlockPattern = 0;
+    BlockTrack = 1;
+    BlockBeginRow = 2;
+    BlockEndRow = 9;
+    Run("key down\nkey down\nkey down\nkey down\nkey down\nkey shift+c\nwait 1\n");
+    EXPECT_EQ(BlockTrack, 0);
+    EXPECT_EQ(BlockBeginRow, 5);
+    EXPECT_EQ(BlockEndRow, 5);
+    EXPECT_EQ(TheModule->patterns[0][5][0].note, 0x20);
+}
+
+}  // namespace
