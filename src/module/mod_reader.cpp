@@ -149,7 +149,11 @@ bool ReadModule(FileCursor& file, Module& m) {
 
     // Reaching the end of the file does not count against the image layout.
     TakeIoResult(file);
-    if (ok) return true;
+    if (ok) {
+        // An image may declare no pattern at all; the module always has at least one.
+        if (m.patternCount == 0) m.patternCount = 1;
+        return true;
+    }
     SeekTo(file, start);
     return ReadModFile(file, m);
 }

@@ -219,6 +219,15 @@ TEST_F(ModReader, ReadsAModuleImageAndToleratesItsShortEnd) {
     }
 }
 
+TEST_F(ModReader, ImageWithoutPatternsKeepsOnePattern) {
+    Bytes image = ImageFile(5);
+    image[950] = 0;
+    image.erase(image.begin() + 1080, image.begin() + 1080 + 2048);  // the samples follow the header
+    EXPECT_TRUE(LoadModuleFile(Write("nopat.mod", image), *module));
+    EXPECT_EQ(module->patternCount, 1);
+    EXPECT_EQ(BlockBytes(module->instruments[0].sampleSegment, 5), SampleData(5, 0x20));
+}
+
 TEST_F(ModReader, MODWithASmallRestartByteFallsBackAndReleasesTheImageAttemptsBlocks) {
     // Read as an image, instrument 1 is 2048 bytes at volume 0 (allocated), instrument 2 has
     // the volume word 0x2800 and ends the attempt.
