@@ -116,8 +116,7 @@ bool SaveModuleFile(const std::string& name, const Module& m) {
     fs::path temporary;
     OutputFile out;
     for (int attempt = 0; attempt < 100 && out.file == nullptr; ++attempt) {
-        temporary = target;
-        temporary += ".sav" + std::to_string(attempt) + ".tmp";
+        temporary = target.parent_path() / (".orvane-save-" + std::to_string(attempt) + ".tmp");
         out.file = std::fopen(temporary.c_str(), "wbx");
     }
     if (out.file == nullptr) return false;
