@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "pattern/editing_fixture.h"
+
+namespace {
+
+class BlockCommandsTest : public EditorFixture {
+protected:
+    // Tags rows 0..63 of a track with instrument numbers, so moved cells are easy to follow.
+    void TagTrack(int track, int pattern = 0, int first = 1) {
+        for (int r = 0; r < 64; ++r) {
+            Cell(r, track, pattern) =
+                PatternCell{static_cast<uint8_t>(0x20 + r % 12), static_cast<uint8_t>(r), 12,
+                            static_cast<uint8_t>(first + r)};
+        }
+    }
+    std::vector<int> Tags(int track, int from, int to, int pattern = 0) {
+        std::vector<int> tags;
+        for (int r = from; r <= to; ++r) tags.push_back(Cell(r, track, pattern).instrument);
+        return tags;
+    }
+};
+
+TEST_F(BlockCommandsTest, OverlappingCopyRereadsOverwrittenCells) {
+    TagTrack(0);
+    // Rows 0..3 marked with Ctrl-K B and Ctrl-K K, copied to row 2 of the same track.
+    Run("key ctrl-k\nkey b\nkey down\nkey down\nkey down\nkey ctrl-k\nkey K\nkey up\nkey ctrl-k\nkey c\n");
+    EXPECT_EQ(BlockBeginRow, 0);
+    EXPECT_EQ(BlockEndRow, 3);
+    EXPECT_EQ(CurrentRow, 2);
+    EXPECT_EQ(Tags(0, 0, 6), (std::vector<int>{1, 2, 1, 2, 1, 2, 7}));
+    EXPECT_TRUE(ModuleSaved);
+}
+
+TEST_F(BlockCommandsTest, CopyDropsRowsPastTheEndAndNeedsAMarkedBlock) {
+    TagTrack(0);
+    CurrentRow = 60;
+    Run("key ctrl-k\nkey B\nkey end\nkey ctrl-k\nkey k\nkey up\nkey ctrl-k\nkey C\n");
+    EXPECT_EQ(Tags(0, 59, 63), (std::vector<int>{60, 61, 62, 61, 62}));
+
+    TagTrack(0);
+    Run("key ctrl-k\nkey h\nkey home\nkey ctrl-k\nkey c\n");
+    EXPECT_EQ(BlockBeginRow, -1);
+    EXPECT_EQ(BlockEndRow, -1);
+    EXPECT_EQ(BlockTrack, 0);  // the track and pattern stay
+    EXPECT_EQ(Tags(0, 0, 2), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(BlockCommandsTest, ReversedBlockCopiesIntoAnotherPatternAndTrack) {
+    TheModule->patternCount = 2;
+    TagTrack(1, 0);
+    BlockPattern = 0;
+    BlockTrack = 1;
+    BlockBeginRow = 9;
+    BlockEndRow = 4;
+    CurrentPattern = 1;
+    CurrentTrack = 2;
+    CurrentRow = 0;
+    Run("key ctrl-k\nkey c\n");
+    EXPECT_EQ(Tags(2, 0, 6, 1), (std::vector<int>{5, 6, 7, 8, 9, 10, 0}));
+    EXPECT_EQ(Tags(1, 0, 1, 1), (std::vector<int>{0, 0}));
+}
+
+TEST_F(BlockCommandsTest, CtrlKWithAFunctionKeyDoesNothing) {
+    TagTrack(0);
+    Run("key ctrl-k\nkey f1\nkey ctrl-k\nkey home\nkey x\n");
+    EXPECT_EQ(BlockBeginRow, -1);
+    EXPECT_EQ(CurrentRow, 0);
+    // The "x" after the swallowed Home is an ordinary key again: it clears the saved flag.
+    EXPECT_FALSE(ModuleSaved);
+}
+
+TEST_F(BlockCommandsTest, LineDeleteOnTheFirstAndTheLastRow) {
+    TagTrack(1);
+    TagTrack(2, 0, 100);
+    CurrentTrack = 1;
+    Run("key ctrl-y\n");
+    EXPECT_EQ(Tags(1, 0, 2), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(Tags(1, 62, 63), (std::vector<int>{64, 0}));
+    EXPECT_EQ(Cell(63, 1).note, 0);
+    EXPECT_EQ(Cell(63, 1).effectCommand, 0);
+    EXPECT_EQ(Tags(2, 0, 1), (std::vector<int>{100, 101}));  // other tracks keep their rows
+
+    TagTrack(1);
+    Run("key end\nkey ctrl-y\n");
+    EXPECT_EQ(Tags(1, 61, 63), (std::vector<int>{62, 63, 0}));
+    EXPECT_TRUE(ModuleSaved);
+}
+
+}  // namespace
