@@ -1,6 +1,8 @@
 #include "shell/startup.h"
 
+#include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "gui/framebuffer.h"
 #include "gui/input_events.h"
@@ -62,7 +64,13 @@ int RunOrvane(const std::vector<std::string>& args) {
     InitSoundDriver();
     InitPlayback();
 
-    AllocateModule();
+    try {
+        AllocateModule();
+    } catch (const std::bad_alloc&) {
+        // Before the picture mode: the report goes to the console.
+        std::fprintf(stderr, "Not enough memory for the module\n");
+        return 1;
+    }
     SampleMask = "*.SMP";
     StartDirectory = platform::GetCurrentDir();
     InitMouse();
