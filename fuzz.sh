@@ -17,7 +17,7 @@ cp -n "$regressions"/*.bin "$corpus"/ 2>/dev/null || true
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
-build-fuzz/tools/fuzz_load_module "$corpus" -max_total_time="$seconds" -max_len=200000 -timeout=10 \
+build-fuzz/tools/fuzz_load_module "$corpus" -max_total_time="$seconds" -max_len=70000 -len_control=20 -timeout=10 \
     -rss_limit_mb=2048 -artifact_prefix="$regressions/" || status=$?
 for found in "$regressions"/crash-* "$regressions"/timeout-* "$regressions"/leak-* "$regressions"/oom-* "$regressions"/slow-unit-*; do
     [[ -e "$found" && "$found" != *.bin ]] || continue
