@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/screenshot.h"
+#include "shell/editor_harness.h"
+
+namespace {
+
+const std::string Replay = std::string(ORVANE_BINARY_DIR) + "/tools/orvane-replay";
+
+std::string WriteFile(const std::string& name, const std::string& text) {
+    const std::string path = (ScratchDir() / name).string();
+    std::ofstream(path) << text;
+    return path;
+}
+
+int RunReplay(const std::string& arguments, const std::string& errPath) {
+    const int status = std::system((Replay + " " + arguments + " 2>" + errPath).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(ReplayTool, ExitCodesShotsAndSound) {
+    const std::string err = (ScratchDir() / "stderr.txt").string();
+    const std::string shot = (ScratchDir() / "shot.png").string();
+    const std::string wav = (ScratchDir() / "run.wav").string();
+
+    // A bad line stops the run before it starts and names the line.
+    const std::string bad = WriteFile("bad.script", "wait 1\nfrobnicate\n");
+    EXPECT_EQ(RunReplay(bad, err), 2);
+    EXPECT_EQ(Slurp(err).rfind(bad + ":2: ", 0), 0u) << Slurp(err);
+
+    // An exhausted script ends the run with 0; the shot holds the main screen.
+    const std::string looks = WriteFile("looks.script", "wait 1\nshot " + shot + "\n");
+    EXPECT_EQ(RunReplay(looks + " -- " + MissingModuleName(), err), 0);
+    std::vector<uint8_t> picture(320 * 200);
+    ASSERT_TRUE(platform::ReadIndexedPng(shot, picture.data(), nullptr));
+    EXPECT_EQ(picture[319], 15);             // the frame's light top edge
+    EXPECT_EQ(picture[0], 8);                // the pointer's outline at (0, 0)
+    EXPECT_EQ(picture[113 * 320 + 100], 5);  // the current-row band of track 2
+
+    // Alt-X ends the program with its own exit code; the sound of the run is kept.
+    const std::string quit = WriteFile("quit.script", "wait 35\nkey alt-x\n");
+    EXPECT_EQ(RunReplay(quit + " --wav " + wav, err), 0);
+    const std::string riff = Slurp(wav);
+    ASSERT_GT(riff.size(), 44u + 8000u);  // half a second or more of 8-bit samples
+    EXPECT_EQ(riff.substr(0, 4), "RIFF");
+    EXPECT_EQ(riff.substr(8, 4), "WAVE");
+}
+
+}  // namespace
