@@ -1,7 +1,94 @@
-// Placeholder until the play command lands.
+// orvane-mod play: plays a module in real time through the audio device, showing the
+// position on one terminal line, until the song ends or Ctrl-C.
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "module/mod_reader.h"
+#include "module/module.h"
 #include "orvane_mod/subcommands.h"
+#include "platform/audio.h"
+#include "platform/console.h"
+#include "platform/platform.h"
+#include "playback/output.h"
+#include "playback/sequencer.h"
+#include "playback/sound_driver.h"
+
+namespace {
+
+struct PlayOptions {
+    std::string file;
+    std::string device = "sb";
+    int pattern = -1;
+};
+
+const std::map<std::string, uint8_t> DeviceNames = {
+    {"speaker", DeviceSpeaker}, {"covox", DeviceCovox}, {"sb", DeviceSoundBlaster}};
+
+constexpr int RefreshMs = 40;
+
+volatile std::sig_atomic_t Interrupted = 0;
+
+void OnInterrupt(int) {
+    Interrupted = 1;
+}
+
+int Play(const PlayOptions& options) {
+    auto m = std::make_unique<Module>();
+    std::memset(m.get(), 0, sizeof(Module));
+    ClearModule(*m);
+    if (!LoadModuleFile(options.file, *m)) {
+        std::cerr << "orvane-mod play: cannot read " << ModuleFileName(options.file) << " as a module\n";
+        FreeAllSamples(*m);
+        return 1;
+    }
+    if (options.pattern >= m->patternCount) {
+        std::cerr << "orvane-mod play: --pattern " << options.pattern << " is not one of the "
+                  << int{m->patternCount} << " patterns of " << ModuleFileName(options.file) << "\n";
+        FreeAllSamples(*m);
+        return 2;
+    }
+    if (options.pattern >= 0) {
+        m->orders.fill(EndOfSong);
+        m->orders[0] = static_cast<uint8_t>(options.pattern);
+    }
+
+    platform::PlatformInit();
+    InitSoundDriver();
+    InitPlayback();
+    if (!platform::AudioDeviceOpen()) std::cerr << "orvane-mod play: no audio device, playing silently\n";
+    OutputDevice = DeviceNames.at(options.device);
+    Interrupted = 0;
+    std::signal(SIGINT, OnInterrupt);
+    StartPlayback(*m);
+    while (Playing != 0 && Interrupted == 0) {
+        const unsigned row = PlayRow;  // the row after the one sounding
+        std::printf("\rposition %3u  pattern %2u  row %2u ", unsigned{PlayPosition}, unsigned{PlayPattern},
+                    row == 0 ? 0u : std::min(row - 1, 63u));
+        std::fflush(stdout);
+        platform::Delay(RefreshMs);
+    }
+    StopPlayback();
+    std::signal(SIGINT, SIG_DFL);
+    std::printf("\n");
+    platform::PlatformShutdown();
+    FreeAllSamples(*m);
+    return 0;
+}
+
+}  // namespace
 
 void AddPlayCommand(CLI::App& app, int& exitCode) {
-    auto* cmd = app.add_subcommand("play", "not built yet");
-    cmd->callback([&exitCode] { exitCode = 2; });
+    auto options = std::make_shared<PlayOptions>();
+    auto* cmd = app.add_subcommand("play", "Play a module through the audio device until its end or Ctrl-C");
+    cmd->add_option("FILE", options->file, "module to play (\".MOD\" is appended when the name has no \".\")")
+        ->required();
+    cmd->add_option("--device", options->device, "output device to sound like (default sb)")
+        ->check(CLI::IsMember({"speaker", "covox", "sb"}));
+    cmd->add_option("--pattern", options->pattern, "play only this pattern, once")->check(CLI::Range(0, 59));
+    cmd->callback([&exitCode, options] { exitCode = Play(*options); });
 }

@@ -1,0 +1,101 @@
+// A whole song rendered through the engine as the render command does it, on a generated
+// module; with --write-module PATH the program saves that module instead (for comparisons
+// with other players).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "module/mod_writer.h"
+#include "platform/audio.h"
+#include "platform/headless/headless.h"
+#include "playback/output.h"
+#include "playback/sequencer.h"
+#include "support/module_builder.h"
+
+namespace {
+
+constexpr int SongPatterns = 24;
+
+std::vector<int8_t> Wave(int length, int shape) {
+    std::vector<int8_t> bytes(length);
+    for (int i = 0; i < length; ++i) {
+        const double phase = i * 2 * M_PI / 64;
+        const double value = shape == 0   ? std::sin(phase)
+                             : shape == 1 ? (i % 64) / 32.0 - 1
+                             : shape == 2 ? (std::sin(phase) > 0 ? 0.8 : -0.8)
+                                          : std::sin(phase) * std::exp(-i / 3000.0);
+        bytes[i] = static_cast<int8_t>(std::lround(110 * value));
+    }
+    return bytes;
+}
+
+// Four tracks of notes and effects over 24 patterns at speed 6: about three minutes of sound.
+ModuleBuilder BenchSong() {
+    ModuleBuilder b;
+    b.Name("bench song");
+    b.Sample(1, "sine", Wave(4096, 0), 48, 2048, 2048);
+    b.Sample(2, "saw", Wave(6000, 1), 40, 1000, 5000);
+    b.Sample(3, "square", Wave(2048, 2), 30, 0, 2048);
+    b.Sample(4, "pluck", Wave(12000, 3), 64);
+    static constexpr const char* Notes[] = {"C-1", "E-1", "G-1", "C-2", "D#2", "G-2", "A#2", "C-3", "F-3"};
+    std::vector<int> orders;
+    for (int p = 0; p < SongPatterns; ++p) {
+        b.Pattern(p);
+        for (int row = 0; row < RowsPerPattern; ++row) {
+            for (int t = 0; t < TrackCount; ++t) {
+                if ((row + t * 3) % (2 + t) != 0) continue;
+                const char* note = Notes[(row / 2 + p + t * 2) % 9];
+                const int command = (row % 16 == 8) ? 0xA : (row % 8 == 4) ? 0x1 + (t & 1) : 0xC;
+                const int param = command == 0xA ? 0x02 : command == 0xC ? 20 + (row * 7 + t * 11) % 44 : 3;
+                b.Cell(row, t, note, 1 + t, command, param);
+            }
+        }
+        orders.push_back(p);
+    }
+    Module& m = b.Get();
+    m.orders.fill(EndOfSong);
+    for (size_t i = 0; i < orders.size(); ++i) m.orders[i] = static_cast<uint8_t>(orders[i]);
+    return b;
+}
+
+void BM_SongRender(benchmark::State& state) {
+    headless::Reset();
+    ModuleBuilder song = BenchSong();
+    std::vector<uint8_t> buffer(65536);
+    uint64_t samples = 0;
+    for (auto _ : state) {
+        InitPlayback();
+        OutputDevice = DeviceSoundBlaster;
+        StartPlayback(song.Get());
+        while (Playing != 0) platform::AudioPull(buffer.data(), static_cast<int>(buffer.size()));
+        samples += PlayedSamples;
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(samples));
+    state.counters["audio_s"] = double(PlayedSamples) * 59 / 1000000;
+    headless::Reset();
+}
+BENCHMARK(BM_SongRender)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--write-module") == 0) {
+        headless::Reset();
+        ModuleBuilder song = BenchSong();
+        if (!SaveModuleFile(argv[2], song.Get())) {
+            std::cerr << "song_render: cannot write " << argv[2] << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
