@@ -1,6 +1,7 @@
 // Helpers that make module files byte by byte, and a scratch folder for them.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -110,7 +111,7 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::path(::testing::TempDir()) / "orvane_module" /
+        dir = std::filesystem::path(::testing::TempDir()) / ("orvane_module_" + std::to_string(::getpid())) /
               (std::string(info->test_suite_name()) + "-" + info->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -121,6 +122,8 @@ protected:
     void TearDown() override {
         FreeAllSamples(*module);
         std::filesystem::remove_all(dir);
+        std::error_code ignored;
+        std::filesystem::remove(dir.parent_path(), ignored);  // only when no other test of this run uses it
         HeadlessTest::TearDown();
     }
     std::string Path(const std::string& name) const { return (dir / name).string(); }
