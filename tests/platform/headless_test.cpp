@@ -141,12 +141,30 @@ TEST_F(Headless, WaitPassesPicturesWithoutInput) {
     EXPECT_EQ(headless::Now() - start, 5 * headless::UnitsPerPicture);
 }
 
-TEST_F(Headless, EndOfScriptLetsGoOfHeldButtons) {
+TEST_F(Headless, EndOfScriptLetsGoOfHeldButtonsButNotOfShift) {
     Script("press\n");
     platform::WaitForInput(platform::UntilNextPicture);
     EXPECT_EQ(platform::MouseButtons(), 1);
     platform::VideoWaitRetrace();
     EXPECT_EQ(platform::MouseButtons(), 0);
+
+    // The program reads Shift right after the last key, past a picture or two.
+    Script("key shift+a\n");
+    EXPECT_EQ(platform::ReadKey(), 'A');
+    platform::VideoWaitRetrace();
+    EXPECT_TRUE(platform::ShiftState());
+}
+
+TEST_F(Headless, WhileAButtonIsHeldTheScriptGoesOnBetweenPictures) {
+    // A program repeating a held button only waits for pictures, never for input.
+    Script("press\nwait 4\nrelease\n");
+    platform::WaitForInput(platform::UntilNextPicture);
+    int pictures = 0;
+    while (platform::MouseButtons() != 0 && pictures < 100) {
+        platform::VideoWaitRetrace();
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 5);
 }
 
 std::vector<uint8_t> RawBytes;

@@ -201,13 +201,17 @@ bool ConsumeScript() {
     return false;
 }
 
-// At the end of a script the user lets go of everything, so no held button repeats forever.
+// At the end of a script the user lets go of the buttons, so no held button repeats forever.
 void LetGoAtEnd() {
-    if (M.scriptLoaded && ScriptDone() && !TimersPending()) {
-        M.buttons = 0;
-        M.shift = false;
-        M.transientShift = false;
-    }
+    if (M.scriptLoaded && ScriptDone() && !TimersPending()) M.buttons = 0;
+}
+
+// A wait for a picture or a delay. While a button is held the program polls it without
+// waiting for input (a held button repeats), so the script goes on at every picture then.
+void TimePump(uint64_t units) {
+    if (M.buttons != 0 && !TimersPending()) ConsumeScript();
+    LetGoAtEnd();
+    Advance(units);
 }
 
 // A wait for input: input from the script returns at once; an exhausted script ends the run.
@@ -315,12 +319,8 @@ const uint8_t* VideoPalette() { return M.palette; }
 
 void VideoWaitRetrace() {
     // Screens that read the keyboard port poll it between pictures: that is their wait for input.
-    if (M.rawHandler) {
-        headless::InputPump(headless::UnitsToNextPicture());
-    } else {
-        headless::LetGoAtEnd();
-        headless::Advance(headless::UnitsToNextPicture());
-    }
+    if (M.rawHandler) headless::InputPump(headless::UnitsToNextPicture());
+    else headless::TimePump(headless::UnitsToNextPicture());
 }
 
 bool KeyPressed() { return !M.rawHandler && (!M.keyBuffer.empty() || M.pendingScan >= 0); }
@@ -377,12 +377,8 @@ void WaitForInput(int timeoutMs) {
 
 void Delay(int ms) {
     const uint64_t units = ms > 0 ? static_cast<uint64_t>(ms) * headless::UnitsPerMs : 0;
-    if (M.rawHandler) {
-        headless::InputPump(units);
-    } else {
-        headless::LetGoAtEnd();
-        headless::Advance(units);
-    }
+    if (M.rawHandler) headless::InputPump(units);
+    else headless::TimePump(units);
 }
 
 void ToneOn(int frequencyHz) {
