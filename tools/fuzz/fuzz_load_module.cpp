@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The reader works on files, so the input goes through one (with a dot: no ".MOD" appended).
     static const std::string path = "/tmp/orvane_fuzz_" + std::to_string(getpid()) + ".bin";
+    static const bool removeAtExit = [] { return std::atexit([] { std::remove(path.c_str()); }) == 0; }();
+    (void)removeAtExit;
     static const std::unique_ptr<Module> module = [] {
         auto m = std::make_unique<Module>();
         std::memset(m.get(), 0, sizeof(Module));
