@@ -1,6 +1,8 @@
 #include "playback/output.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "platform/audio.h"
 #include "playback/mixer.h"
@@ -46,16 +48,38 @@ void FillIdle(uint8_t* out, int from, int count, uint8_t level) {
     std::fill(out + from, out + count, level);
 }
 
+// The speaker line is held for (byte >> 1) + 1 clocks of the 72-clock period; counts of 72
+// and more hold it for the whole period.
+constexpr uint8_t PulseLevel(uint8_t byte) {
+    const uint32_t clocks = std::min<uint32_t>((byte >> 1) + 1, SpeakerPeriodClocks);
+    return static_cast<uint8_t>((clocks * 255 + SpeakerPeriodClocks / 2) / SpeakerPeriodClocks);
+}
+
+constexpr std::array<uint8_t, 256> MakeSpeakerLevels() {
+    std::array<uint8_t, 256> levels{};
+    for (int b = 0; b < 256; ++b) levels[b] = PulseLevel(static_cast<uint8_t>(b));
+    return levels;
+}
+constexpr std::array<uint8_t, 256> SpeakerLevels = MakeSpeakerLevels();
+
 // Speaker and Covox: one buffer byte per timer interrupt; crossing into a half mixes it.
 template <bool Speaker>
 void SampleOutput(uint8_t* out, int count) {
-    unsigned cursor = ReadCursor;
+    int cursor = ReadCursor;
     int i = 0;
     while (i < count) {
-        const uint8_t byte = MixBuffer[cursor];
-        out[i++] = Speaker ? SpeakerLevel(byte) : byte;
-        ++cursor;
-        if (cursor == HalfSamples || cursor == MixBufferSamples) {
+        // The bytes up to the next half boundary, in one go.
+        const int boundary = cursor < HalfSamples ? HalfSamples : MixBufferSamples;
+        const int run = std::min(count - i, boundary - cursor);
+        const uint8_t* from = MixBuffer.data() + cursor;
+        if constexpr (Speaker) {
+            for (int j = 0; j < run; ++j) out[i + j] = SpeakerLevels[from[j]];
+        } else {
+            std::memcpy(out + i, from, static_cast<size_t>(run));
+        }
+        i += run;
+        cursor += run;
+        if (cursor == boundary) {
             if (cursor == MixBufferSamples) cursor = 0;
             ReadCursor = static_cast<uint16_t>(cursor);
             MixTick();
@@ -90,11 +114,19 @@ void SoundBlasterOutput(uint8_t* out, int count) {
             SamplesToTick = NextTickSamples();
         }
         if (DspBytesLeft > 0) {
-            HeldLevel = MixBuffer[DspCursor++];
-            --DspBytesLeft;
+            const int run = std::min<int>(count - i, DspBytesLeft);
+            std::memcpy(out + i, MixBuffer.data() + DspCursor, static_cast<size_t>(run));
+            HeldLevel = out[i + run - 1];
+            i += run;
+            DspCursor = static_cast<uint16_t>(DspCursor + run);
+            DspBytesLeft = static_cast<uint16_t>(DspBytesLeft - run);
+            SamplesToTick -= static_cast<uint32_t>(run);
+        } else {
+            const int run = std::min<int>(count - i, static_cast<int>(SamplesToTick));
+            std::fill(out + i, out + i + run, HeldLevel);
+            i += run;
+            SamplesToTick -= static_cast<uint32_t>(run);
         }
-        out[i++] = HeldLevel;
-        --SamplesToTick;
         if (DspBytesLeft == 0 && MixAfterHalf) {
             MixAfterHalf = false;
             MixTick();
@@ -124,8 +156,7 @@ DeviceRate OutputRate(uint8_t device) {
 }
 
 uint8_t SpeakerLevel(uint8_t byte) {
-    const uint32_t clocks = std::min<uint32_t>((byte >> 1) + 1, SpeakerPeriodClocks);
-    return static_cast<uint8_t>((clocks * 255 + SpeakerPeriodClocks / 2) / SpeakerPeriodClocks);
+    return PulseLevel(byte);
 }
 
 void InitPlayback() {
