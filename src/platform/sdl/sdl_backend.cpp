@@ -52,6 +52,8 @@ struct Machine {
     RawKeyHandler rawHandler = nullptr;
     bool breakCheck = true;
 
+    uint8_t shiftKeys = 0;  // bit 0 left, bit 1 right Shift, as the events taken so far say
+
     uint8_t buttons = 0;
     int mouseX = 0, mouseY = 0;
     int minX = 0, maxX = 639, minY = 0, maxY = 199;
@@ -251,6 +253,8 @@ bool HandleEvent(const SDL_Event& ev) {
             return false;
         case SDL_KEYDOWN: {
             const SDL_Keysym& k = ev.key.keysym;
+            if (k.scancode == SDL_SCANCODE_LSHIFT) M.shiftKeys |= 1;
+            if (k.scancode == SDL_SCANCODE_RSHIFT) M.shiftKeys |= 2;
             if (k.scancode == SDL_SCANCODE_RETURN && (k.mod & KMOD_ALT)) {
                 if (!ev.key.repeat && M.win.window) {
                     const bool full = SDL_GetWindowFlags(M.win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -276,6 +280,8 @@ bool HandleEvent(const SDL_Event& ev) {
             return true;
         }
         case SDL_KEYUP:
+            if (ev.key.keysym.scancode == SDL_SCANCODE_LSHIFT) M.shiftKeys &= static_cast<uint8_t>(~1);
+            if (ev.key.keysym.scancode == SDL_SCANCODE_RSHIFT) M.shiftKeys &= static_cast<uint8_t>(~2);
             if (M.rawHandler) {
                 const sdl::PcKey pc = sdl::PcKeyOf(ev.key.keysym.scancode);
                 SendRaw(pc.make, pc.extended, true);
@@ -299,11 +305,16 @@ bool HandleEvent(const SDL_Event& ev) {
     }
 }
 
+bool KeyWaiting() { return !M.rawHandler && (!M.keyBuffer.empty() || M.pendingScan >= 0); }
+
+// Takes the window's events in order. While a key waits in the buffer the rest stay queued,
+// so what follows it (Shift let go, a click) happens after the program took the key, as it
+// did on the PC where each key was read as it came.
 bool PumpPending() {
     if (!M.win.window) return false;
     bool input = false;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) input |= HandleEvent(ev);
+    while (!KeyWaiting() && SDL_PollEvent(&ev)) input |= HandleEvent(ev);
     return input;
 }
 
@@ -312,18 +323,14 @@ void WaitUntil(Clock::time_point deadline, bool returnOnInput) {
     for (;;) {
         const bool input = PumpPending();
         PresentIfDue();
-        if (input && returnOnInput) return;
+        if ((input || KeyWaiting()) && returnOnInput) return;
         const auto now = Clock::now();
         if (now >= deadline) return;
         const auto until = PictureShown() ? deadline : std::min(deadline, M.nextPicture);
         const int ms = static_cast<int>(
             std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()));
-        if (M.win.window) {
-            SDL_Event ev;
-            if (SDL_WaitEventTimeout(&ev, std::max(ms, 1)) && HandleEvent(ev) && returnOnInput) {
-                PumpPending();
-                return;
-            }
+        if (M.win.window && !KeyWaiting()) {
+            SDL_WaitEventTimeout(nullptr, std::max(ms, 1));  // leaves the event for PumpPending
         } else {
             std::this_thread::sleep_until(until);
         }
@@ -415,7 +422,7 @@ void VideoWaitRetrace() {
 
 bool KeyPressed() {
     PumpPending();
-    return !M.rawHandler && (!M.keyBuffer.empty() || M.pendingScan >= 0);
+    return KeyWaiting();
 }
 
 uint8_t ReadKey() {
@@ -431,7 +438,7 @@ uint8_t ReadKey() {
     return character;
 }
 
-bool ShiftState() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
+bool ShiftState() { return M.shiftKeys != 0; }
 
 void SetRawKeyHandler(RawKeyHandler handler) { M.rawHandler = handler; }
 RawKeyHandler GetRawKeyHandler() { return M.rawHandler; }
