@@ -1,9 +1,10 @@
 // A whole song rendered through the engine as the render command does it, on a generated
-// module; with --write-module PATH the program saves that module instead (for comparisons
-// with other players).
+// module; with --write-module PATH [POSITIONS] the program saves that module instead (for
+// comparisons with other players).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -18,7 +19,10 @@
 
 namespace {
 
-constexpr int SongPatterns = 24;
+constexpr int SongPatterns = 60;
+// 76 order positions of 64 rows at speed 6: 591 s at the Covox rate, just inside the render
+// command's default limit of 600 s.
+constexpr int SongPositions = 76;
 
 std::vector<int8_t> Wave(int length, int shape) {
     std::vector<int8_t> bytes(length);
@@ -33,8 +37,9 @@ std::vector<int8_t> Wave(int length, int shape) {
     return bytes;
 }
 
-// Four tracks of notes and effects over 24 patterns at speed 6: about three minutes of sound.
-ModuleBuilder BenchSong() {
+// Four tracks of notes and effects over 60 patterns at speed 6, played in turn for the given
+// number of order positions.
+ModuleBuilder BenchSong(int positions = SongPositions) {
     ModuleBuilder b;
     b.Name("bench song");
     b.Sample(1, "sine", Wave(4096, 0), 48, 2048, 2048);
@@ -42,7 +47,6 @@ ModuleBuilder BenchSong() {
     b.Sample(3, "square", Wave(2048, 2), 30, 0, 2048);
     b.Sample(4, "pluck", Wave(12000, 3), 64);
     static constexpr const char* Notes[] = {"C-1", "E-1", "G-1", "C-2", "D#2", "G-2", "A#2", "C-3", "F-3"};
-    std::vector<int> orders;
     for (int p = 0; p < SongPatterns; ++p) {
         b.Pattern(p);
         for (int row = 0; row < RowsPerPattern; ++row) {
@@ -54,11 +58,10 @@ ModuleBuilder BenchSong() {
                 b.Cell(row, t, note, 1 + t, command, param);
             }
         }
-        orders.push_back(p);
     }
     Module& m = b.Get();
     m.orders.fill(EndOfSong);
-    for (size_t i = 0; i < orders.size(); ++i) m.orders[i] = static_cast<uint8_t>(orders[i]);
+    for (int i = 0; i < positions; ++i) m.orders[i] = static_cast<uint8_t>(i % SongPatterns);
     return b;
 }
 
@@ -84,9 +87,14 @@ BENCHMARK(BM_SongRender)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--write-module") == 0) {
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--write-module") == 0) {
+        const int positions = argc == 4 ? std::atoi(argv[3]) : SongPositions;
+        if (positions < 1 || positions > OrderCount) {
+            std::cerr << "song_render: positions must be 1..128\n";
+            return 2;
+        }
         headless::Reset();
-        ModuleBuilder song = BenchSong();
+        ModuleBuilder song = BenchSong(positions);
         if (!SaveModuleFile(argv[2], song.Get())) {
             std::cerr << "song_render: cannot write " << argv[2] << "\n";
             return 1;
