@@ -103,6 +103,32 @@ uint32_t SamplesToPassEnd(const VoiceRun& r) {
     return ((r.limit << 8) - r.at + r.increment - 1) / r.increment;
 }
 
+// Mixes samples from..to-1 of the N moving voices on top of a constant bias. No voice reaches
+// a pass end inside the run, so the loop tests nothing. Positions stay below limit << 8 (at
+// most 0xFFFF00) plus one step; the 24-bit wrap waits for the end of the run.
+template <int N>
+void MixRun(uint8_t* __restrict out, int from, int to, int bias, VoiceRun* const* moving) {
+    const int8_t* bytes[N > 0 ? N : 1];
+    const int8_t* gain[N > 0 ? N : 1];
+    uint32_t increment[N > 0 ? N : 1];
+    uint32_t at[N > 0 ? N : 1];
+    for (int n = 0; n < N; ++n) {
+        bytes[n] = moving[n]->bytes;
+        gain[n] = moving[n]->gain;
+        increment[n] = moving[n]->increment;
+        at[n] = moving[n]->at;
+    }
+    for (int i = from; i < to; ++i) {
+        int sum = bias;
+        for (int n = 0; n < N; ++n) {
+            sum += gain[n][static_cast<uint8_t>(bytes[n][at[n] >> 8])];
+            at[n] += increment[n];
+        }
+        out[i] = static_cast<uint8_t>(sum >> 2);
+    }
+    for (int n = 0; n < N; ++n) moving[n]->at = at[n] & PositionMask;
+}
+
 void MixHalf(uint8_t* __restrict out) {
     std::array<VoiceRun, VoiceCount> runs;
     for (int t = 0; t < VoiceCount; ++t) runs[t] = LoadVoice(Voices[t], Channels[t]);
@@ -110,31 +136,39 @@ void MixHalf(uint8_t* __restrict out) {
     int i = 0;
     while (i < HalfSamples) {
         uint32_t run = static_cast<uint32_t>(HalfSamples - i);
+        // Voices that do not move add the same contribution to every sample of the run.
+        int bias = SumBias;
+        std::array<VoiceRun*, VoiceCount> moving;
+        int count = 0;
         for (VoiceRun& r : runs) {
             if (r.sounding && (r.at >> 8) >= r.limit) EndPass(r);
+            if (!r.sounding) continue;
+            if (r.increment == 0) {
+                bias += r.gain[static_cast<uint8_t>(r.bytes[r.at >> 8])];
+                continue;
+            }
             run = std::min(run, SamplesToPassEnd(r));
+            moving[count++] = &r;
         }
-        // No voice reaches a pass end inside the run, so the loop tests nothing. Positions stay
-        // below limit << 8 (at most 0xFFFF00) plus one step; the 24-bit wrap waits for its end.
-        const int8_t *b0 = runs[0].bytes, *b1 = runs[1].bytes, *b2 = runs[2].bytes, *b3 = runs[3].bytes;
-        const int8_t *g0 = runs[0].gain, *g1 = runs[1].gain, *g2 = runs[2].gain, *g3 = runs[3].gain;
-        const uint32_t d0 = runs[0].increment, d1 = runs[1].increment, d2 = runs[2].increment,
-                       d3 = runs[3].increment;
-        uint32_t a0 = runs[0].at, a1 = runs[1].at, a2 = runs[2].at, a3 = runs[3].at;
-        for (const int stop = i + static_cast<int>(run); i < stop; ++i) {
-            const int sum = SumBias + g0[static_cast<uint8_t>(b0[a0 >> 8])] +
-                            g1[static_cast<uint8_t>(b1[a1 >> 8])] + g2[static_cast<uint8_t>(b2[a2 >> 8])] +
-                            g3[static_cast<uint8_t>(b3[a3 >> 8])];
-            out[i] = static_cast<uint8_t>(sum >> 2);
-            a0 += d0;
-            a1 += d1;
-            a2 += d2;
-            a3 += d3;
+        const int stop = i + static_cast<int>(run);
+        switch (count) {
+            case 0:
+                MixRun<0>(out, i, stop, bias, moving.data());
+                break;
+            case 1:
+                MixRun<1>(out, i, stop, bias, moving.data());
+                break;
+            case 2:
+                MixRun<2>(out, i, stop, bias, moving.data());
+                break;
+            case 3:
+                MixRun<3>(out, i, stop, bias, moving.data());
+                break;
+            default:
+                MixRun<4>(out, i, stop, bias, moving.data());
+                break;
         }
-        runs[0].at = a0 & PositionMask;
-        runs[1].at = a1 & PositionMask;
-        runs[2].at = a2 & PositionMask;
-        runs[3].at = a3 & PositionMask;
+        i = stop;
     }
     for (int t = 0; t < VoiceCount; ++t) StoreVoice(runs[t], Voices[t]);
 }
