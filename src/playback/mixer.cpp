@@ -51,7 +51,8 @@ constexpr int8_t ZeroByte[1] = {0};
 VoiceRun LoadVoice(const Voice& v, const ChannelEffects& fx) {
     VoiceRun r{ZeroByte, Gains[0].data(), 0, 0, 0, 0, 0, 0, 0, 0, false, false, 0};
     const uint16_t segment = v.sampleSegment;
-    if (segment == 0 || v.silent) return r;
+    // Fallen silent, until a new note or a direct write gives the voice a new end.
+    if (segment == 0 || (v.silent && v.end == SilentEnd)) return r;
     const auto* bytes = reinterpret_cast<const int8_t*>(platform::BlockData(segment));
     if (bytes == nullptr) return r;
     const int k = ((v.volume & fx.volumeMask) + 3) >> 2;

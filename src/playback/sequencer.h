@@ -20,8 +20,9 @@ struct Voice {
     std::atomic<uint16_t> repeatStart;
     std::atomic<uint16_t> repeatLength;
     std::atomic<uint16_t> length;
-    // Fallen silent at the end of a pass without repeat (step 0, end 65535 beside it): only a
-    // new note clears it. Whoever starts a sound by writing a voice directly clears it too.
+    // Fallen silent at the end of a pass without repeat (step 0, end 65535 beside it). It holds
+    // while end stays 65535: a new note clears it, and so does writing a new end (a direct
+    // start such as the sample test's; with a 65535-byte sample, clear it by hand).
     std::atomic<bool> silent;
 };
 

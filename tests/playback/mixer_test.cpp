@@ -73,9 +73,17 @@ TEST_F(MixerTest, FullStepPlaysEachByteOnceThenFallsSilent) {
     EXPECT_EQ(Voices[0].end, 65535);
     EXPECT_TRUE(Voices[0].silent);
     // A silent voice stays quiet even when given a longer sample by an instrument change.
+    const uint16_t first = Voices[0].sampleSegment;
     Voices[0].length = 2000;
     Voices[0].sampleSegment = Block(Constant(2000, 100));
     for (uint8_t b : Tick()) ASSERT_EQ(b, 128);
+    // Written directly with a new end, as the sample test starts a sound, it plays again.
+    Voices[0].sampleSegment = first;
+    Voices[0].length = 100;
+    Voices[0].end = 100;
+    Voices[0].position = 0;
+    Voices[0].step = 512;
+    EXPECT_EQ(Tick()[99], (bytes[99] + 512) >> 2);
 }
 
 TEST_F(MixerTest, HalfStepPlaysEachByteTwice) {
