@@ -40,9 +40,8 @@ TEST_F(Headless, VirtualClockPullsExactlyTheSamplesTimeConsumes) {
     EXPECT_EQ(headless::PicturesShown(), 140u);
 
     // A change of rate counts afresh from that moment.
-    platform::AudioSetRate(1000000, 59);
-    headless::AdvanceTime(0);
     const size_t before = headless::CapturedAudio().size();
+    platform::AudioSetRate(1000000, 59);
     headless::AdvanceTime(70000);
     EXPECT_EQ(headless::CapturedAudio().size() - before, 16949u);
     ASSERT_EQ(headless::CapturedRates().size(), 2u);

@@ -116,6 +116,8 @@ void RunTimers() {
 }
 
 void Advance(uint64_t units) {
+    // A rate set since the last pull takes effect now, before the time passes.
+    PullAudio();
     const uint64_t before = M.now;
     M.now += units;
     M.pictures += M.now / UnitsPerPicture - before / UnitsPerPicture;
