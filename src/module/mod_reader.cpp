@@ -1,6 +1,7 @@
 // The MOD reader and the module-image attempt in front of it.
 #include "module/mod_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -40,14 +41,17 @@ void ReadImageEntry(FileCursor& file, InstrumentRecord& inst) {
     inst.repeatLength = ReadU16LE(&b[28]);
 }
 
+// The words are big-endian in the file, so a field the file ends before keeps its value as it
+// was; a word cut after its first byte is not taken either.
 void ReadModEntry(FileCursor& file, InstrumentRecord& inst) {
-    EntryBytes b = EntryInMemory(inst);
-    ReadBytes(file, b.data(), b.size());
-    std::memcpy(inst.name, b.data(), sizeof inst.name);
-    inst.length = static_cast<uint16_t>(ReadU16BE(&b[22]) * 2);  // words to bytes, wrapping in 16 bits
-    inst.volume = ReadU16BE(&b[24]);                             // finetune in the high byte
-    inst.repeatStart = ReadU16BE(&b[26]);
-    inst.repeatLength = ReadU16BE(&b[28]);
+    EntryBytes b{};
+    const size_t got = ReadBytes(file, b.data(), b.size());
+    std::memcpy(inst.name, b.data(), std::min(got, sizeof inst.name));
+    const auto word = [&](size_t at, uint16_t old) { return got >= at + 2 ? ReadU16BE(&b[at]) : old; };
+    if (got >= 24) inst.length = static_cast<uint16_t>(ReadU16BE(&b[22]) * 2);  // words to bytes, wrapping
+    inst.volume = word(24, inst.volume);                                        // finetune in the high byte
+    inst.repeatStart = word(26, inst.repeatStart);
+    inst.repeatLength = word(28, inst.repeatLength);
 }
 
 // Reads count patterns of 4-byte cells (in PatternCell field order) over the pattern area.

@@ -173,6 +173,32 @@ TEST_F(ModReader, InstrumentWordsKeepFinetuneAndRepeatFieldsAndDoubleTheLength) 
     EXPECT_EQ(BlockBytes(module->instruments[1].sampleSegment, 2), sample2);
 }
 
+TEST_F(ModReader, FieldsAfterTheEndOfACutHeaderKeepTheirValues) {
+    // Cut after instrument 2's length: no signature, so 15 instruments; the image attempt fails
+    // on the restart byte the empty module holds (120).
+    ModHeader header;
+    header.Entry(1, "a", 2, 0x0528, 2, 4).Entry(2, "b", 3, 0x0030, 6, 8);
+    const Bytes cut(header.bytes.begin(), header.bytes.begin() + ModHeader::EntryAt(2) + 24);
+    EXPECT_FALSE(LoadModuleFile(Write("cut.mod", cut), *module));
+    const InstrumentRecord& first = module->instruments[0];
+    EXPECT_EQ(first.length, 4);
+    EXPECT_EQ(first.volume, 0x0528);
+    EXPECT_EQ(first.repeatStart, 2);
+    EXPECT_EQ(first.repeatLength, 4);
+    const InstrumentRecord& second = module->instruments[1];
+    EXPECT_EQ(second.name[0], 'b');
+    EXPECT_EQ(second.length, 6);
+    EXPECT_EQ(second.volume, 64);
+    EXPECT_EQ(second.repeatStart, 0);
+    EXPECT_EQ(second.repeatLength, 1);
+    for (int i = 3; i <= 15; ++i) {
+        EXPECT_EQ(module->instruments[i - 1].volume, 64) << i;
+        EXPECT_EQ(module->instruments[i - 1].repeatLength, 1) << i;
+    }
+    EXPECT_EQ(module->instruments[15].volume, 0) << "instrument 16 is cleared";
+    EXPECT_EQ(module->restartByte, 120);
+}
+
 // A module image: little-endian words, patterns as PatternCells, lengths in bytes.
 Bytes ImageFile(size_t sampleBytesStored) {
     Bytes b(1080, 0);
