@@ -155,6 +155,8 @@ void DrawPointer(bool show) {
     Pointer.top = std::max<int>(PointerY, 0);
     Pointer.right = std::min<int>(PointerX + PointerWidth - 1, MaxColumn);
     Pointer.bottom = std::min<int>(PointerY + PointerHeight - 1, MaxRow);
+    // A pointer wholly off the screen saves nothing (and so puts nothing back).
+    if (Pointer.left > Pointer.right || Pointer.top > Pointer.bottom) Pointer.bottom = Pointer.top - 1;
     const uint8_t* frame = FrameBuffer();
     for (int y = Pointer.top; y <= Pointer.bottom; ++y) {
         const uint8_t* source = frame + y * FrameWidth + Pointer.left;

@@ -150,6 +150,32 @@ TEST_F(InputEventsTest, PointerAtTheBottomRightIsClippedAndPutBackExactly) {
     EXPECT_EQ(Snapshot(), original);
 }
 
+TEST_F(InputEventsTest, PointerOffTheTopLeftShowsItsVisiblePartAndTouchesNothingElse) {
+    FillPattern();
+    const auto original = Snapshot();
+    // Half off the corner: screen (0, 0) is image pixel (5, 3).
+    PointerX = -5;
+    PointerY = -3;
+    DrawPointer(true);
+    EXPECT_EQ(Pixel(0, 0), original[0]);  // image (5, 3) is transparent
+    EXPECT_EQ(Pixel(0, 1), 8);            // image (5, 4)
+    EXPECT_EQ(Pixel(0, 2), 15);           // image (5, 5)
+    EXPECT_EQ(Pixel(1, 2), 8);            // image (6, 5)
+    DrawPointer(false);
+    EXPECT_EQ(Snapshot(), original);
+
+    // Wholly off the screen: nothing is drawn, saved or put back.
+    for (const auto& [x, y] :
+         std::vector<std::pair<int16_t, int16_t>>{{-20, 5}, {5, -30}, {400, 5}, {5, 300}}) {
+        PointerX = x;
+        PointerY = y;
+        DrawPointer(true);
+        EXPECT_EQ(Snapshot(), original) << x << "," << y;
+        DrawPointer(false);
+        EXPECT_EQ(Snapshot(), original) << x << "," << y;
+    }
+}
+
 TEST_F(InputEventsTest, PointerHiddenTwiceRestoresOnlyOnce) {
     FillPattern();
     const auto original = Snapshot();
