@@ -184,6 +184,8 @@ TEST_F(FrameBufferDeathTest, RectanglesOutsideTheBufferAreCaughtInDebugBuilds) {
     EXPECT_DEATH(SaveRect(buffer.data(), 300, 0, 21, 1), "");
     EXPECT_DEATH(RestoreRect(buffer.data(), 0, -1, 2, 2), "");
     EXPECT_DEATH(SaveRect(buffer.data(), 0, 0, 0, 5), "");
+    EXPECT_DEATH(DrawText(317, 0, "A"), "");
+    EXPECT_DEATH(DrawText(0, 199, "A"), "");
 }
 #else
 TEST_F(FrameBufferTest, RectanglesOutsideTheBufferAreCutOffInReleaseBuilds) {
@@ -193,6 +195,9 @@ TEST_F(FrameBufferTest, RectanglesOutsideTheBufferAreCutOffInReleaseBuilds) {
     std::vector<uint8_t> buffer(4, 0xEE);
     SaveRect(buffer.data(), 319, 0, 2, 2);
     EXPECT_EQ(buffer[1], 0xEE);  // the column off the screen is left as it was
+    const auto beforeText = Snapshot();
+    DrawText(317, 0, "A");  // the cell's fourth column would wrap onto row 1
+    for (const Point& p : ChangedSince(beforeText)) EXPECT_TRUE(p.x >= 317 && p.y <= 5) << p.x << "," << p.y;
 }
 #endif
 

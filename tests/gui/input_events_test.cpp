@@ -59,8 +59,11 @@ TEST_F(InputEventsTest, AKeyWinsOverAHeldButtonWhichThenRepeats) {
 }
 
 TEST_F(InputEventsTest, PollEventFollowsThePointerAndLocatesTheClick) {
-    Script("move 50 60\nwait 2\nclick 130 100");
+    FillPattern();
+    const auto original = Snapshot();
+    Script("move 50 60\nwait 2\nmove 53 61\nwait 2\nclick 130 100");
     EXPECT_EQ(PollEvent(), LeftClick);
+    EXPECT_EQ(Snapshot(), original);  // the pointer left no trail behind its moves
     EXPECT_EQ(PointerX, 130);
     EXPECT_EQ(PointerY, 100);
     EXPECT_TRUE(MouseIn(130, 100, 130, 100));
