@@ -151,6 +151,7 @@ void DispatchEvent(EventCode code) {
             break;
         case KeyAltX:
             QuitCommand();
+            break;
         case KeyF1:
             ShowHelp();
             break;
