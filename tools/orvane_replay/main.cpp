@@ -19,7 +19,7 @@ int RunProgram(const std::vector<std::string>& programArgs) {
     std::vector<std::string> args{"orvane"};
     args.insert(args.end(), programArgs.begin(), programArgs.end());
     try {
-        RunOrvane(args);
+        return RunOrvane(args);
     } catch (const headless::ScriptEnded&) {
         return 0;
     } catch (const headless::ProgramExited& e) {
