@@ -94,4 +94,40 @@ TEST_F(InstrumentPanelTest, WaveformColumnsForSilenceAndFullSwings) {
     EXPECT_EQ(WaveZoom, 8);
 }
 
+TEST_F(InstrumentPanelTest, ColumnMeansAtZoomTwo) {
+    // Four samples a column; the last column holds only two before the length.
+    GiveSample(1, {100, -100, 0, 20, 50, 50, 50, 50, -50, -50, -50, -50, -128, 127});
+    Instrument(*TheModule, 1).repeatStart = 6;
+    Instrument(*TheModule, 1).repeatLength = 1;
+    SetWaveView(0, 2);
+    // Mixed: high mean (228 + 128 + 148) / 3 = 168 gives 73 - 171 / 4 = 31; low mean
+    // (28 + 128) / 2 = 78 gives 73 - 78 / 4 = 54.
+    std::vector<int> mixed;
+    for (int y = 31; y <= 54; ++y) mixed.push_back(y);
+    EXPECT_EQ(Lit(120), mixed);
+    EXPECT_EQ(Pixel(120, 40), 9);
+    // Only positive samples: the low mean takes the high one, 178: y 28 to 29. Its middle,
+    // sample 4 + 2, is the repeat part.
+    EXPECT_EQ(Lit(121), (std::vector<int>{28, 29}));
+    EXPECT_EQ(Pixel(121, 28), 11);
+    // Only negative samples: the high mean takes the low one, 78: y 53 to 54.
+    EXPECT_EQ(Lit(122), (std::vector<int>{53, 54}));
+    EXPECT_EQ(Pixel(122, 53), 9);
+    // -128 and +127: from the box's top edge to the bottom.
+    EXPECT_EQ(Lit(123).size(), 64u);
+    EXPECT_EQ(Pixel(123, 9), 9);
+    EXPECT_TRUE(Lit(124).empty());
+}
+
+TEST_F(InstrumentPanelTest, ColumnsPastTheLengthStayBlackBeyondSixteenBits) {
+    GiveSample(1, std::vector<int8_t>(65535, 0));
+    SetWaveView(65000, 8);
+    EXPECT_EQ(WaveScroll, 65000);
+    EXPECT_EQ(Lit(120), (std::vector<int>{41}));
+    EXPECT_EQ(Lit(122), (std::vector<int>{41}));  // samples 65512..65534
+    // 65768 and on lie past the length, also where 16 bits would wrap them back inside.
+    EXPECT_TRUE(Lit(123).empty());
+    EXPECT_TRUE(Lit(311).empty());
+}
+
 }  // namespace

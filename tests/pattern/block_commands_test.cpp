@@ -63,9 +63,10 @@ TEST_F(BlockCommandsTest, ReversedBlockCopiesIntoAnotherPatternAndTrack) {
 
 TEST_F(BlockCommandsTest, CtrlKWithAFunctionKeyDoesNothing) {
     TagTrack(0);
+    CurrentRow = 5;
     Run("key ctrl-k\nkey f1\nkey ctrl-k\nkey home\nkey x\n");
     EXPECT_EQ(BlockBeginRow, -1);
-    EXPECT_EQ(CurrentRow, 0);
+    EXPECT_EQ(CurrentRow, 5);
     // The "x" after the swallowed Home is an ordinary key again: it clears the saved flag.
     EXPECT_FALSE(ModuleSaved);
 }
@@ -84,6 +85,21 @@ TEST_F(BlockCommandsTest, LineDeleteOnTheFirstAndTheLastRow) {
     TagTrack(1);
     Run("key end\nkey ctrl-y\n");
     EXPECT_EQ(Tags(1, 61, 63), (std::vector<int>{62, 63, 0}));
+    EXPECT_TRUE(ModuleSaved);
+}
+
+TEST_F(BlockCommandsTest, BeginAndEndReanchorAtTheCursorAndKeepTheOtherRow) {
+    // Begin at row 2 of track 0, end at row 6 of track 1: the block moves to track 1, rows 2..6.
+    Run("key down\nkey down\nkey ctrl-k\nkey b\nkey right\nkey right\nkey right\n"
+        "key pgdn\nkey ctrl-k\nkey k\n");
+    EXPECT_EQ(BlockTrack, 1);
+    EXPECT_EQ(BlockPattern, 0);
+    EXPECT_EQ(BlockBeginRow, 2);
+    EXPECT_EQ(BlockEndRow, 6);
+    // After an unmark, an end alone sets both rows.
+    Run("key ctrl-k\nkey h\nkey up\nkey ctrl-k\nkey k\n");
+    EXPECT_EQ(BlockBeginRow, 5);
+    EXPECT_EQ(BlockEndRow, 5);
     EXPECT_TRUE(ModuleSaved);
 }
 

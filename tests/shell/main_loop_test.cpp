@@ -80,6 +80,13 @@ TEST_F(MainLoopTest, VolumeButtonsStopAtTheirEnds) {
     const int afterHold = Instrument(*TheModule, 1).volume;
     EXPECT_LT(afterHold, 10);  // repeats while held
     EXPECT_GT(afterHold, 0);
+    // A volume above 64 (shown 99) only comes down, one step per pass.
+    Instrument(*TheModule, 1).volume = 150;
+    Run("click 108 64\n");
+    EXPECT_EQ(Instrument(*TheModule, 1).volume, 150);
+    Run("click 48 64\n");
+    EXPECT_LT(Instrument(*TheModule, 1).volume, 150);
+    EXPECT_GT(Instrument(*TheModule, 1).volume, 140);
     EXPECT_TRUE(ModuleSaved);
 }
 
