@@ -1,5 +1,7 @@
 // orvane-mod play: plays a module in real time through the audio device, showing the
-// position on one terminal line, until the song ends or Ctrl-C.
+// position on one terminal line, until the song ends or Ctrl-C. It is its own program,
+// orvane-mod-play, the only one of the tool that needs the audio device's libraries;
+// orvane-mod hands "play" over to it.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
