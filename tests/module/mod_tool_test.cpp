@@ -1,0 +1,130 @@
+// orvane-mod info and convert run as programs on module files made in the test.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "mod_files.h"
+#include "module/mod_writer.h"
+#include "support/module_builder.h"
+
+namespace {
+
+class ModTool : public ModuleFileTest {
+protected:
+    void SetUp() override {
+        ModuleFileTest::SetUp();
+        tool = std::filesystem::path(ORVANE_BINARY_DIR) / "tools" / "orvane-mod";
+        if (!std::filesystem::exists(tool)) GTEST_SKIP() << "orvane-mod is not built";
+    }
+
+    // Runs the tool with arguments; its standard output and error land in out and err.
+    int Run(const std::string& arguments) {
+        const std::string command =
+            tool.string() + " " + arguments + " > " + Path("stdout.txt") + " 2> " + Path("stderr.txt");
+        const int status = std::system(command.c_str());
+        const Bytes o = ReadWholeFile(dir / "stdout.txt"), e = ReadWholeFile(dir / "stderr.txt");
+        out.assign(o.begin(), o.end());
+        err.assign(e.begin(), e.end());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::filesystem::path tool;
+    std::string out, err;
+};
+
+// A module image of one pattern whose instrument 1 holds the nine bytes "123456789".
+Bytes NineByteImage() {
+    Bytes b(1080 + 1024, 0);
+    PutText(b, 0, "json");
+    PutText(b, 20, "nine");
+    PutU16LE(b, 20 + 22, 9);
+    PutU16LE(b, 20 + 24, 10);
+    PutU16LE(b, 20 + 28, 1);
+    b[950] = 1;
+    b[951] = 1;
+    b[952] = 0;
+    b[953] = 99;
+    PutText(b, 1080, "\x25\x07\x0C\x03");  // pattern 0, row 0, track 0 as note, param, command, instrument
+    const std::string nine = "123456789";
+    return Concat({b, Bytes(nine.begin(), nine.end())});
+}
+
+TEST_F(ModTool, InfoJsonHasExactlyTheKeysAndTheChecksums) {
+    const std::string file = Write("nine.img", NineByteImage());
+    ASSERT_EQ(Run("info --json " + file), 0) << err;
+    const nlohmann::json j = nlohmann::json::parse(out);
+
+    std::set<std::string> keys;
+    for (const auto& item : j.items()) keys.insert(item.key());
+    EXPECT_EQ(keys, (std::set<std::string>{"ok", "name", "patternCount", "restartByte", "orders",
+                                           "instruments", "patternsCrc32"}));
+    EXPECT_EQ(j["ok"], true);
+    EXPECT_EQ(j["name"], "6a736f6e" + std::string(32, '0'));
+    EXPECT_EQ(j["patternCount"], 1);
+    EXPECT_EQ(j["restartByte"], 1);
+    ASSERT_EQ(j["orders"].size(), 128u);
+    EXPECT_EQ(j["orders"][1], 99);
+    EXPECT_EQ(j["orders"][2], 0) << "an image's table is taken as it stands";
+
+    ASSERT_EQ(j["instruments"].size(), 31u);
+    const nlohmann::json& first = j["instruments"][0];
+    EXPECT_EQ(first["name"], "6e696e65" + std::string(36, '0'));
+    EXPECT_EQ(first["length"], 9);
+    EXPECT_EQ(first["volume"], 10);
+    EXPECT_EQ(first["repeatStart"], 0);
+    EXPECT_EQ(first["repeatLength"], 1);
+    EXPECT_EQ(first["sampleCrc32"], 0xCBF43926u) << "the CRC-32 check value of \"123456789\"";
+    EXPECT_TRUE(j["instruments"][1]["sampleCrc32"].is_null());
+    EXPECT_EQ(j["instruments"][1]["volume"], 0) << "an image sets every instrument's words";
+
+    // The whole area of 60 patterns in cell field order: the one cell that is set, then zeros.
+    Bytes area(60 * 1024, 0);
+    PutText(area, 0, "\x25\x07\x0C\x03");
+    EXPECT_EQ(j["patternsCrc32"], crc32(crc32(0L, Z_NULL, 0), area.data(), static_cast<uInt>(area.size())));
+}
+
+TEST_F(ModTool, InfoExitCodesAndTheNameRule) {
+    ModuleBuilder b;
+    b.Name("summary").Sample(3, "kick", {1, 2, 3, 4}, 0x0528, 2, 2);
+    ASSERT_TRUE(SaveModuleFile(Path("tune.MOD"), b.Get()));
+
+    EXPECT_EQ(Run("info " + Path("tune")), 0) << ".MOD is appended: " << err;
+    EXPECT_NE(out.find("summary"), std::string::npos) << out;
+    EXPECT_NE(out.find("kick"), std::string::npos) << out;
+    EXPECT_NE(out.find("1320"), std::string::npos) << "volume 0x0528 shown as its word: " << out;
+
+    WriteWholeFile(dir / "junk.bin", Bytes(100, 0xEE));
+    EXPECT_EQ(Run("info --json " + Path("junk.bin")), 1);
+    EXPECT_EQ(nlohmann::json::parse(out)["ok"], false) << "what was read is printed all the same";
+    EXPECT_EQ(Run("info " + Path("missing.mod")), 1);
+    EXPECT_EQ(Run("info"), 2);
+    EXPECT_EQ(Run("info --help"), 0);
+    EXPECT_EQ(Run("convert --help"), 0);
+}
+
+TEST_F(ModTool, ConvertWritesWhatTheWriterWritesAndFailsWithOneLine) {
+    ModuleBuilder b;
+    b.Orders({0, 1, 99}).Pattern(1).Cell(4, 2, "G#2", 5, 0xA, 0x0F);
+    b.Sample(5, "snare", {-1, 2, -3, 4, 5, 6}, 48, 0, 6);
+    ASSERT_TRUE(SaveModuleFile(Path("in.mod"), b.Get()));
+    const Bytes written = ReadWholeFile(dir / "in.mod");
+
+    EXPECT_EQ(Run("convert " + Path("in.mod") + " " + Path("copy")), 0) << err;
+    EXPECT_EQ(ReadWholeFile(dir / "copy.MOD"), written);
+
+    EXPECT_EQ(Run("convert " + Path("missing.mod") + " " + Path("x.mod")), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.mod"));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("missing.mod"), std::string::npos) << err;
+
+    EXPECT_EQ(Run("convert " + Path("in.mod") + " " + Path("nowhere/x.mod")), 1);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(Run("convert " + Path("in.mod")), 2);
+    FreeAllSamples(b.Get());
+}
+
+}  // namespace
