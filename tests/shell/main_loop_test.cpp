@@ -80,7 +80,7 @@ TEST_F(MainLoopTest, VolumeButtonsStopAtTheirEnds) {
     const int afterHold = Instrument(*TheModule, 1).volume;
     EXPECT_LT(afterHold, 10);  // repeats while held
     EXPECT_GT(afterHold, 0);
-    // A volume above 64 (shown 99) only comes down, one step per pass.
+    // A volume of 150 (shown 99) only comes down, one step per pass.
     Instrument(*TheModule, 1).volume = 150;
     Run("click 108 64\n");
     EXPECT_EQ(Instrument(*TheModule, 1).volume, 150);
