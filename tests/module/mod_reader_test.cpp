@@ -127,6 +127,15 @@ TEST_F(ModReader, FifteenInstrumentFileClearsTheOtherSixteen) {
     }
 }
 
+TEST_F(ModReader, TheSignatureIsComparedCaseSensitively) {
+    ModHeader header;  // restart byte 127 at 951; offset 471 holds 0
+    header.Song(1, {0});
+    PutText(header.bytes, 1080, "m.k.");
+    EXPECT_TRUE(LoadModuleFile(Write("lower.mod", Concat({header.bytes, ModPatterns(1)})), *module));
+    EXPECT_EQ(module->restartByte, 0) << "read from offset 471 as a 15-instrument file";
+    EXPECT_EQ(module->instruments[15].repeatLength, 0) << "instrument 16 is cleared";
+}
+
 TEST_F(ModReader, ConvertsCellsAndCapsSpeedParameters) {
     struct Case {
         std::array<uint8_t, 4> bytes;
