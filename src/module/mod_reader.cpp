@@ -102,14 +102,14 @@ void ReadSample(FileCursor& file, InstrumentRecord& inst) {
 
 }  // namespace
 
-std::string ModuleFileName(const std::string& name) {
+std::string WithModExtension(const std::string& name) {
     if (name.find('.') != std::string::npos) return name;
     return (name + ".MOD").substr(0, 255);
 }
 
 bool LoadModuleFile(const std::string& name, Module& m) {
     FileCursor file;
-    if (!OpenForReading(file, platform::HostPath(ModuleFileName(name)))) return false;
+    if (!OpenForReading(file, platform::HostPath(WithModExtension(name)))) return false;
     const bool result = ReadModule(file, m);
     CloseFile(file);
     TakeIoResult(file);

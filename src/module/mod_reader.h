@@ -15,4 +15,4 @@ bool ReadModule(FileCursor& file, Module& m);
 bool ReadModFile(FileCursor& file, Module& m);
 
 // The name a module file is opened or created under: ".MOD" appended when it has no ".".
-std::string ModuleFileName(const std::string& name);
+std::string WithModExtension(const std::string& name);

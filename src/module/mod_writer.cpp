@@ -110,7 +110,7 @@ void SetSaveFaultAfterBytes(int64_t bytes) {
 
 bool SaveModuleFile(const std::string& name, const Module& m) {
     namespace fs = std::filesystem;
-    const fs::path target = platform::HostPath(ModuleFileName(name));
+    const fs::path target = platform::HostPath(WithModExtension(name));
 
     // A fresh temporary beside the target, so the rename never crosses file systems.
     fs::path temporary;

@@ -9,7 +9,7 @@
 #include "playback/output.h"
 #include "shell/editor_state.h"
 #include "shell/main_screen.h"
-#include "shell/module_file_io.h"
+#include "module/mod_reader.h"
 
 void LoadModuleCommand(bool interactive) {
     SampleFileName.clear();
@@ -20,7 +20,7 @@ void LoadModuleCommand(bool interactive) {
     }
     StopPlayback();
     ClearModule(*TheModule);
-    if (ReadModuleFromFile(ModuleFileName, *TheModule)) ModuleSaved = true;
+    if (LoadModuleFile(ModuleFileName, *TheModule)) ModuleSaved = true;
     DrawMainScreen();
 }
 

@@ -6,6 +6,7 @@
 
 #include "gui/framebuffer.h"
 #include "gui/input_events.h"
+#include "module/mod_reader.h"
 #include "platform/console.h"
 #include "platform/directory.h"
 #include "playback/output.h"
@@ -17,11 +18,9 @@
 std::vector<std::string> CommandLine;
 
 std::string ModuleFileNameFrom(const std::vector<std::string>& args) {
-    std::string name = args.size() > 1 ? args[1] : std::string();
-    if (name.empty()) name = "NONAME";
+    const std::string name = args.size() > 1 ? args[1] : std::string();
     // A "." anywhere counts, in a directory part too.
-    if (name.find('.') == std::string::npos) name += ".MOD";
-    return name;
+    return WithModExtension(name.empty() ? "NONAME" : name);
 }
 
 int OutputOptionFrom(const std::vector<std::string>& args) {

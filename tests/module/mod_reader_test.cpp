@@ -366,9 +366,9 @@ TEST_F(ModReader, AppendsMODOnlyToNamesWithoutADot) {
     EXPECT_TRUE(LoadModuleFile(Path("tune.MOD"), *module));
     EXPECT_FALSE(LoadModuleFile(Path("d.x/tune"), *module)) << "the dot in the folder counts";
     EXPECT_FALSE(LoadModuleFile(Path("missing"), *module));
-    EXPECT_EQ(ModuleFileName("a"), "a.MOD");
-    EXPECT_EQ(ModuleFileName("a."), "a.");
-    EXPECT_EQ(ModuleFileName(std::string(254, 'n')).size(), 255u);
+    EXPECT_EQ(WithModExtension("a"), "a.MOD");
+    EXPECT_EQ(WithModExtension("a."), "a.");
+    EXPECT_EQ(WithModExtension(std::string(254, 'n')).size(), 255u);
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
         ClearModule(*m);
         exitCode = 1;
         if (!LoadModuleFile(*in, *m))
-            std::cerr << "orvane-mod convert: cannot read " << ModuleFileName(*in) << " as a module\n";
+            std::cerr << "orvane-mod convert: cannot read " << WithModExtension(*in) << " as a module\n";
         else if (!SaveModuleFile(*out, *m))
-            std::cerr << "orvane-mod convert: cannot write " << ModuleFileName(*out) << "\n";
+            std::cerr << "orvane-mod convert: cannot write " << WithModExtension(*out) << "\n";
         else
             exitCode = 0;
         FreeAllSamples(*m);

@@ -39,13 +39,13 @@ int Render(const RenderOptions& options) {
     std::memset(m.get(), 0, sizeof(Module));
     ClearModule(*m);
     if (!LoadModuleFile(options.file, *m)) {
-        std::cerr << "orvane-mod render: cannot read " << ModuleFileName(options.file) << " as a module\n";
+        std::cerr << "orvane-mod render: cannot read " << WithModExtension(options.file) << " as a module\n";
         FreeAllSamples(*m);
         return 1;
     }
     if (options.pattern >= m->patternCount) {
         std::cerr << "orvane-mod render: --pattern " << options.pattern << " is not one of the "
-                  << int{m->patternCount} << " patterns of " << ModuleFileName(options.file) << "\n";
+                  << int{m->patternCount} << " patterns of " << WithModExtension(options.file) << "\n";
         FreeAllSamples(*m);
         return 2;
     }
