@@ -1,6 +1,8 @@
 // The MOD writer: 31 instruments, "M.K.", the song up to its first entry of 60 or more.
 #include "module/mod_writer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -110,7 +112,13 @@ void SetSaveFaultAfterBytes(int64_t bytes) {
 
 bool SaveModuleFile(const std::string& name, const Module& m) {
     namespace fs = std::filesystem;
-    const fs::path target = platform::HostPath(WithModExtension(name));
+    fs::path target = platform::HostPath(WithModExtension(name));
+    // Saving over a link writes the file it points to and keeps the link.
+    std::error_code linkError;
+    if (fs::is_symlink(target, linkError)) {
+        const fs::path real = fs::canonical(target, linkError);
+        if (!linkError) target = real;
+    }
 
     // A fresh temporary beside the target, so the rename never crosses file systems.
     fs::path temporary;
@@ -123,6 +131,7 @@ bool SaveModuleFile(const std::string& name, const Module& m) {
 
     bool ok = WriteModFile(out, m);
     if (std::fflush(out.file) != 0) ok = false;
+    if (ok && ::fsync(::fileno(out.file)) != 0) ok = false;  // on the disk before it replaces the old file
     if (std::fclose(out.file) != 0) ok = false;
 
     std::error_code error;

@@ -160,4 +160,14 @@ TEST_F(ModWriter, CannotCreateInAMissingFolderAndAppendsMODWithoutADot) {
     EXPECT_TRUE(std::filesystem::exists(dir / "plain.MOD"));
 }
 
+TEST_F(ModWriter, SavingOverALinkWritesTheFileItPointsTo) {
+    std::filesystem::create_directories(dir / "songs");
+    WriteWholeFile(dir / "songs" / "real.mod", {'o', 'l', 'd'});
+    std::filesystem::create_symlink("songs/real.mod", dir / "link.mod");
+    ModuleBuilder b;
+    ASSERT_TRUE(SaveModuleFile(Path("link.mod"), b.Get()));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.mod"));
+    EXPECT_EQ(ReadWholeFile(dir / "songs" / "real.mod").size(), 2108u);
+}
+
 }  // namespace
