@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "platform/common/audio_core.h"
 #include "platform/common/bios.h"
+#include "platform/common/mouse_driver.h"
 #include "platform/console.h"
 #include "platform/headless/script.h"
 #include "platform/input.h"
@@ -54,9 +55,7 @@ struct Machine {
 
     bool mousePresent = true;
     uint8_t buttons = 0;
-    int mouseX = 0;
-    int mouseY = 0;
-    int minX = 0, maxX = 639, minY = 0, maxY = 199;
+    platform::detail::MouseDriver mouse;
 
     std::vector<Command> script;
     size_t nextCommand = 0;
@@ -70,7 +69,6 @@ struct Machine {
 
 Machine M;
 
-int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
 void SendRaw(const std::vector<uint8_t>& bytes) {
     if (!M.rawHandler) return;
@@ -155,10 +153,7 @@ void DeliverKey(const detail::KeyStroke& key) {
     M.keyBuffer.emplace_back(key.character, key.scanCode);
 }
 
-void MoveTo(int x, int y) {
-    M.mouseX = Clamp(M.minX + x * (M.maxX - M.minX + 1) / platform::ScreenWidth, M.minX, M.maxX);
-    M.mouseY = Clamp(M.minY + y * (M.maxY - M.minY + 1) / platform::ScreenHeight, M.minY, M.maxY);
-}
+void MoveTo(int x, int y) { M.mouse.SetFromScreen(x, y); }
 
 // Runs script commands until one gives the program input or takes time. true when input
 // was given (the waiting program returns at once).
@@ -347,29 +342,15 @@ RawKeyHandler GetRawKeyHandler() { return M.rawHandler; }
 
 int MouseReset() {
     M.buttons = M.mousePresent ? M.buttons : 0;
-    M.minX = 0;
-    M.maxX = 639;
-    M.minY = 0;
-    M.maxY = 199;
+    M.mouse.ResetRange();
     return M.mousePresent ? 2 : 0;
 }
 uint8_t MouseButtons() { return M.mousePresent ? M.buttons : 0; }
-int MouseRawX() { return M.mouseX; }
-int MouseRawY() { return M.mouseY; }
-void MouseSetRawPos(int x, int y) {
-    M.mouseX = headless::Clamp(x, M.minX, M.maxX);
-    M.mouseY = headless::Clamp(y, M.minY, M.maxY);
-}
-void MouseSetRangeX(int minX, int maxX) {
-    M.minX = std::min(minX, maxX);
-    M.maxX = std::max(minX, maxX);
-    M.mouseX = headless::Clamp(M.mouseX, M.minX, M.maxX);
-}
-void MouseSetRangeY(int minY, int maxY) {
-    M.minY = std::min(minY, maxY);
-    M.maxY = std::max(minY, maxY);
-    M.mouseY = headless::Clamp(M.mouseY, M.minY, M.maxY);
-}
+int MouseRawX() { return M.mouse.x; }
+int MouseRawY() { return M.mouse.y; }
+void MouseSetRawPos(int x, int y) { M.mouse.SetPosition(x, y); }
+void MouseSetRangeX(int minX, int maxX) { M.mouse.SetRangeX(minX, maxX); }
+void MouseSetRangeY(int minY, int maxY) { M.mouse.SetRangeY(minY, maxY); }
 
 void WaitForInput(int timeoutMs) {
     const uint64_t units = timeoutMs < 0 ? headless::UnitsToNextPicture()

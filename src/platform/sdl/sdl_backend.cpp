@@ -13,6 +13,7 @@
 #include "platform/audio.h"
 #include "platform/common/audio_core.h"
 #include "platform/common/bios.h"
+#include "platform/common/mouse_driver.h"
 #include "platform/console.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -28,6 +29,7 @@ constexpr int StartScale = 3;
 constexpr int DeviceRateHz = 48000;
 constexpr int SilentTimerStepMs = 20;
 constexpr auto IdleWait = std::chrono::milliseconds(250);
+constexpr auto MinClick = 3 * PicturePeriod;
 
 struct Window {
     SDL_Window* window = nullptr;
@@ -55,8 +57,8 @@ struct Machine {
     uint8_t shiftKeys = 0;  // bit 0 left, bit 1 right Shift, as the events taken so far say
 
     uint8_t buttons = 0;
-    int mouseX = 0, mouseY = 0;
-    int minX = 0, maxX = 639, minY = 0, maxY = 199;
+    Clock::time_point releaseNotBefore[3];  // by button bit
+    detail::MouseDriver mouse;
 
     SDL_AudioDeviceID device = 0;
     int deviceRate = DeviceRateHz;
@@ -200,7 +202,6 @@ bool PresentIfDue() {
 
 // --- input ---------------------------------------------------------------------------------
 
-int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
 void SendRaw(uint8_t make, bool extended, bool release) {
     if (!M.rawHandler || make == 0) return;
@@ -225,12 +226,7 @@ void PushText(const char* utf8) {
     }
 }
 
-void SetMouseFromScreen(int x, int y) {
-    x = Clamp(x, 0, ScreenWidth - 1);
-    y = Clamp(y, 0, ScreenHeight - 1);
-    M.mouseX = Clamp(M.minX + x * (M.maxX - M.minX + 1) / ScreenWidth, M.minX, M.maxX);
-    M.mouseY = Clamp(M.minY + y * (M.maxY - M.minY + 1) / ScreenHeight, M.minY, M.maxY);
-}
+void SetMouseFromScreen(int x, int y) { M.mouse.SetFromScreen(x, y); }
 
 uint8_t ButtonBit(uint8_t sdlButton) {
     if (sdlButton == SDL_BUTTON_LEFT) return 1;
@@ -295,6 +291,7 @@ bool HandleEvent(const SDL_Event& ev) {
             return true;
         case SDL_MOUSEBUTTONDOWN:
             M.buttons |= ButtonBit(ev.button.button);
+            M.releaseNotBefore[ButtonBit(ev.button.button)] = Clock::now() + MinClick;
             SetMouseFromScreen(ev.button.x, ev.button.y);
             return true;
         case SDL_MOUSEBUTTONUP:
@@ -307,6 +304,16 @@ bool HandleEvent(const SDL_Event& ev) {
 
 bool KeyWaiting() { return !M.rawHandler && (!M.keyBuffer.empty() || M.pendingScan >= 0); }
 
+// A button let go sooner than a click lasts (a tap on a touchpad, a scripted click) stays
+// queued until then, so that the program, which polls the buttons, sees the click.
+bool ReleaseHeldBack() {
+    SDL_Event ev;
+    if (SDL_PeepEvents(&ev, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
+    if (ev.type != SDL_MOUSEBUTTONUP) return false;
+    const uint8_t bit = ButtonBit(ev.button.button);
+    return bit != 0 && Clock::now() < M.releaseNotBefore[bit];
+}
+
 // Takes the window's events in order. While a key waits in the buffer the rest stay queued,
 // so what follows it (Shift let go, a click) happens after the program took the key, as it
 // did on the PC where each key was read as it came.
@@ -314,7 +321,8 @@ bool PumpPending() {
     if (!M.win.window) return false;
     bool input = false;
     SDL_Event ev;
-    while (!KeyWaiting() && SDL_PollEvent(&ev)) input |= HandleEvent(ev);
+    SDL_PumpEvents();
+    while (!KeyWaiting() && !ReleaseHeldBack() && SDL_PollEvent(&ev)) input |= HandleEvent(ev);
     return input;
 }
 
@@ -329,10 +337,10 @@ void WaitUntil(Clock::time_point deadline, bool returnOnInput) {
         const auto until = PictureShown() ? deadline : std::min(deadline, M.nextPicture);
         const int ms = static_cast<int>(
             std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()));
-        if (M.win.window && !KeyWaiting()) {
+        if (M.win.window && !KeyWaiting() && !ReleaseHeldBack()) {
             SDL_WaitEventTimeout(nullptr, std::max(ms, 1));  // leaves the event for PumpPending
         } else {
-            std::this_thread::sleep_until(until);
+            std::this_thread::sleep_until(std::min(until, Clock::now() + MinClick));
         }
     }
 }
@@ -444,41 +452,27 @@ void SetRawKeyHandler(RawKeyHandler handler) { M.rawHandler = handler; }
 RawKeyHandler GetRawKeyHandler() { return M.rawHandler; }
 
 int MouseReset() {
-    M.minX = 0;
-    M.maxX = 639;
-    M.minY = 0;
-    M.maxY = 199;
+    M.mouse.ResetRange();
     return 2;
 }
 uint8_t MouseButtons() {
     PumpPending();
     return M.buttons;
 }
-int MouseRawX() { return M.mouseX; }
-int MouseRawY() { return M.mouseY; }
+int MouseRawX() { return M.mouse.x; }
+int MouseRawY() { return M.mouse.y; }
 void MouseSetRawPos(int x, int y) {
-    M.mouseX = Clamp(x, M.minX, M.maxX);
-    M.mouseY = Clamp(y, M.minY, M.maxY);
+    M.mouse.SetPosition(x, y);
     if (M.win.window && (SDL_GetWindowFlags(M.win.window) & SDL_WINDOW_INPUT_FOCUS)) {
         // Move the host's pointer too, so the next motion continues from here.
-        const float screenX = (M.mouseX - M.minX + 0.5f) * ScreenWidth / (M.maxX - M.minX + 1);
-        const float screenY = (M.mouseY - M.minY + 0.5f) * ScreenHeight / (M.maxY - M.minY + 1);
         int windowX = 0, windowY = 0;
-        SDL_RenderLogicalToWindow(M.win.renderer, screenX, screenY, &windowX, &windowY);
+        SDL_RenderLogicalToWindow(M.win.renderer, M.mouse.ScreenX(), M.mouse.ScreenY(), &windowX, &windowY);
         SDL_WarpMouseInWindow(M.win.window, windowX, windowY);
         SDL_FlushEvent(SDL_MOUSEMOTION);
     }
 }
-void MouseSetRangeX(int minX, int maxX) {
-    M.minX = std::min(minX, maxX);
-    M.maxX = std::max(minX, maxX);
-    M.mouseX = Clamp(M.mouseX, M.minX, M.maxX);
-}
-void MouseSetRangeY(int minY, int maxY) {
-    M.minY = std::min(minY, maxY);
-    M.maxY = std::max(minY, maxY);
-    M.mouseY = Clamp(M.mouseY, M.minY, M.maxY);
-}
+void MouseSetRangeX(int minX, int maxX) { M.mouse.SetRangeX(minX, maxX); }
+void MouseSetRangeY(int minY, int maxY) { M.mouse.SetRangeY(minY, maxY); }
 
 void WaitForInput(int timeoutMs) {
     auto deadline = timeoutMs < 0 ? M.nextPicture : Clock::now() + std::chrono::milliseconds(timeoutMs);
