@@ -163,6 +163,13 @@ void InitPlayback() {
     if (OwnHandler(platform::AudioGetHandler())) platform::AudioSetHandler(nullptr);
     Playing = 0;
     PlayedModule = nullptr;
+    PlayRow = 0;
+    PlayPattern = 0;
+    PlayPosition = 0;
+    Speed = StartSpeed;
+    TickCountdown = 0;
+    RowsPlayed = 0;
+    TicksMixed = 0;
     MixBuffer.fill(128);
     ReadCursor = 0;
     FillHalf = 0;
