@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "common/tool_module.h"
 #include "module/mod_reader.h"
 #include "module/mod_writer.h"
 #include "module/module.h"
@@ -19,9 +20,7 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("OUT", *out, "MOD file to write (\".MOD\" is appended when the name has no \".\")")
         ->required();
     cmd->callback([&exitCode, in, out] {
-        auto m = std::make_unique<Module>();
-        std::memset(m.get(), 0, sizeof(Module));
-        ClearModule(*m);
+        const ModulePtr m = MakeEmptyModule();
         exitCode = 1;
         if (!LoadModuleFile(*in, *m))
             std::cerr << "orvane-mod convert: cannot read " << WithModExtension(*in) << " as a module\n";
@@ -29,6 +28,5 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
             std::cerr << "orvane-mod convert: cannot write " << WithModExtension(*out) << "\n";
         else
             exitCode = 0;
-        FreeAllSamples(*m);
     });
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/tool_module.h"
 #include "module/mod_reader.h"
 #include "module/module.h"
 #include "orvane_mod/subcommands.h"
@@ -112,15 +113,12 @@ void AddInfoCommand(CLI::App& app, int& exitCode) {
         ->required();
     cmd->add_flag("--json", *json, "print one JSON object instead of the summary");
     cmd->callback([&exitCode, file, json] {
-        auto m = std::make_unique<Module>();
-        std::memset(m.get(), 0, sizeof(Module));
-        ClearModule(*m);
+        const ModulePtr m = MakeEmptyModule();
         const bool ok = LoadModuleFile(*file, *m);
         if (*json)
             PrintJson(*m, ok);
         else
             PrintSummary(*m, ok);
-        FreeAllSamples(*m);
         exitCode = ok ? 0 : 1;
     });
 }

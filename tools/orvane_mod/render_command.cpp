@@ -6,12 +6,11 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "module/mod_reader.h"
+#include "common/tool_module.h"
 #include "module/module.h"
 #include "orvane_mod/subcommands.h"
 #include "platform/audio.h"
@@ -29,33 +28,14 @@ struct RenderOptions {
     double seconds = 600;
 };
 
-const std::map<std::string, uint8_t> DeviceNames = {
-    {"speaker", DeviceSpeaker}, {"covox", DeviceCovox}, {"sb", DeviceSoundBlaster}};
-
 constexpr int PullSamples = 65536;
 
 int Render(const RenderOptions& options) {
-    auto m = std::make_unique<Module>();
-    std::memset(m.get(), 0, sizeof(Module));
-    ClearModule(*m);
-    if (!LoadModuleFile(options.file, *m)) {
-        std::cerr << "orvane-mod render: cannot read " << WithModExtension(options.file) << " as a module\n";
-        FreeAllSamples(*m);
-        return 1;
-    }
-    if (options.pattern >= m->patternCount) {
-        std::cerr << "orvane-mod render: --pattern " << options.pattern << " is not one of the "
-                  << int{m->patternCount} << " patterns of " << WithModExtension(options.file) << "\n";
-        FreeAllSamples(*m);
-        return 2;
-    }
-    if (options.pattern >= 0) {
-        // The pattern alone, once: as the play screen's pattern command plays it.
-        m->orders.fill(EndOfSong);
-        m->orders[0] = static_cast<uint8_t>(options.pattern);
-    }
+    int exitCode = 0;
+    const ModulePtr m = LoadSongToPlay("render", options.file, options.pattern, exitCode);
+    if (!m) return exitCode;
 
-    const uint8_t device = DeviceNames.at(options.device);
+    const uint8_t device = DeviceByName(options.device);
     const DeviceRate rate = OutputRate(device);
     const auto rateHz = static_cast<int>(std::lround(double(rate.numerator) / rate.denominator));
     const auto maxSamples =
@@ -71,7 +51,6 @@ int Render(const RenderOptions& options) {
     SNDFILE* wav = sf_open(out.c_str(), SFM_WRITE, &info);
     if (wav == nullptr) {
         std::cerr << "orvane-mod render: cannot write " << out << ": " << sf_strerror(nullptr) << "\n";
-        FreeAllSamples(*m);
         return 1;
     }
 
@@ -97,7 +76,6 @@ int Render(const RenderOptions& options) {
     // The tick that met the end of the song was mixed but never heard.
     const uint32_t ticks = TicksMixed - (ended ? 1 : 0);
     platform::PlatformShutdown();
-    FreeAllSamples(*m);
     if (sf_close(wav) != 0 || failed) {
         std::cerr << "orvane-mod render: cannot write " << out << "\n";
         return 1;

@@ -6,11 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 
-#include "module/mod_reader.h"
+#include "common/tool_module.h"
 #include "module/module.h"
 #include "orvane_mod/subcommands.h"
 #include "platform/audio.h"
@@ -28,9 +27,6 @@ struct PlayOptions {
     int pattern = -1;
 };
 
-const std::map<std::string, uint8_t> DeviceNames = {
-    {"speaker", DeviceSpeaker}, {"covox", DeviceCovox}, {"sb", DeviceSoundBlaster}};
-
 constexpr int RefreshMs = 40;
 
 volatile std::sig_atomic_t Interrupted = 0;
@@ -40,30 +36,15 @@ void OnInterrupt(int) {
 }
 
 int Play(const PlayOptions& options) {
-    auto m = std::make_unique<Module>();
-    std::memset(m.get(), 0, sizeof(Module));
-    ClearModule(*m);
-    if (!LoadModuleFile(options.file, *m)) {
-        std::cerr << "orvane-mod play: cannot read " << WithModExtension(options.file) << " as a module\n";
-        FreeAllSamples(*m);
-        return 1;
-    }
-    if (options.pattern >= m->patternCount) {
-        std::cerr << "orvane-mod play: --pattern " << options.pattern << " is not one of the "
-                  << int{m->patternCount} << " patterns of " << WithModExtension(options.file) << "\n";
-        FreeAllSamples(*m);
-        return 2;
-    }
-    if (options.pattern >= 0) {
-        m->orders.fill(EndOfSong);
-        m->orders[0] = static_cast<uint8_t>(options.pattern);
-    }
+    int exitCode = 0;
+    const ModulePtr m = LoadSongToPlay("play", options.file, options.pattern, exitCode);
+    if (!m) return exitCode;
 
     platform::PlatformInit();
     InitSoundDriver();
     InitPlayback();
     if (!platform::AudioDeviceOpen()) std::cerr << "orvane-mod play: no audio device, playing silently\n";
-    OutputDevice = DeviceNames.at(options.device);
+    OutputDevice = DeviceByName(options.device);
     Interrupted = 0;
     std::signal(SIGINT, OnInterrupt);
     StartPlayback(*m);
@@ -78,7 +59,6 @@ int Play(const PlayOptions& options) {
     std::signal(SIGINT, SIG_DFL);
     std::printf("\n");
     platform::PlatformShutdown();
-    FreeAllSamples(*m);
     return 0;
 }
 

@@ -1,0 +1,25 @@
+// The module as the command-line tools hold it.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "module/module.h"
+
+// A heap module whose sample blocks are released with it.
+struct ModuleDeleter {
+    void operator()(Module* m) const;
+};
+using ModulePtr = std::unique_ptr<Module, ModuleDeleter>;
+
+// A module in the empty state, as the program's load command makes it before reading.
+ModulePtr MakeEmptyModule();
+
+// The song that render and play take: FILE read as the program reads it; with pattern >= 0
+// that pattern alone, once, as the play screen's pattern command plays it. On failure one
+// line on stderr names the file, exitCode is 1 (unreadable) or 2 (no such pattern), and the
+// result is empty.
+ModulePtr LoadSongToPlay(const std::string& command, const std::string& file, int pattern, int& exitCode);
+
+// The output devices by the names the tools take: "speaker", "covox", "sb".
+uint8_t DeviceByName(const std::string& name);
