@@ -36,6 +36,8 @@ const uint8_t* VideoPalette();
 void VideoWaitRetrace();
 
 // The 8-bit value a 6-bit DAC component is shown as.
-constexpr uint8_t Scale6To8(uint8_t c) { return static_cast<uint8_t>(((c & 63) << 2) | ((c & 63) >> 4)); }
+constexpr uint8_t Scale6To8(uint8_t c) {
+    return static_cast<uint8_t>(((c & 63) << 2) | ((c & 63) >> 4));
+}
 
 }  // namespace platform

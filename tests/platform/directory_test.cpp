@@ -26,7 +26,8 @@ TEST(DosMask, MatchesAsDosDoes) {
         {"my*.MOD", "my very long song name.mod", true},
     };
     // clang-format on
-    for (const Case& c : cases) EXPECT_EQ(platform::DosMaskMatch(c.mask, c.name), c.match) << c.mask << " " << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::DosMaskMatch(c.mask, c.name), c.match) << c.mask << " " << c.name;
 }
 
 class DirectoryTest : public ::testing::Test {
@@ -44,7 +45,8 @@ protected:
         std::vector<platform::FindEntry> found;
         platform::FindState state;
         platform::FindEntry entry;
-        for (bool ok = platform::FindFirst(mask, attr, entry, state); ok; ok = platform::FindNext(entry, state))
+        for (bool ok = platform::FindFirst(mask, attr, entry, state); ok;
+             ok = platform::FindNext(entry, state))
             found.push_back(entry);
         return found;
     }

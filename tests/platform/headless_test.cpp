@@ -89,9 +89,9 @@ TEST_F(Headless, BadScriptLinesNameTheirLine) {
         int line;
     };
     const Case cases[] = {
-        {"key a\nkey nosuchkey\n", 2},  {"# comment\n\njump 3\n", 3}, {"move 10\n", 1},
-        {"wait -1\n", 1},               {"click 1 2 middle\n", 1},    {"shift sideways\n", 1},
-        {"key a\ntype\n", 2},           {"move x 3\n", 1},            {"press left right\n", 1},
+        {"key a\nkey nosuchkey\n", 2}, {"# comment\n\njump 3\n", 3}, {"move 10\n", 1},     {"wait -1\n", 1},
+        {"click 1 2 middle\n", 1},     {"shift sideways\n", 1},      {"key a\ntype\n", 2}, {"move x 3\n", 1},
+        {"press left right\n", 1},
     };
     for (const Case& c : cases) {
         headless::ScriptError error;
@@ -100,7 +100,8 @@ TEST_F(Headless, BadScriptLinesNameTheirLine) {
         EXPECT_FALSE(error.message.empty());
     }
     headless::ScriptError error;
-    EXPECT_TRUE(headless::LoadScript("# all good\nkey shift+down\nkey alt-f5\nkey ctrl-k\ntype Hi there\n", error));
+    EXPECT_TRUE(
+        headless::LoadScript("# all good\nkey shift+down\nkey alt-f5\nkey ctrl-k\ntype Hi there\n", error));
 }
 
 TEST_F(Headless, KeysWaitUntilTheProgramTookThePreviousOne) {
@@ -167,7 +168,9 @@ TEST_F(Headless, WhileAButtonIsHeldTheScriptGoesOnBetweenPictures) {
 }
 
 std::vector<uint8_t> RawBytes;
-void RecordRaw(uint8_t b) { RawBytes.push_back(b); }
+void RecordRaw(uint8_t b) {
+    RawBytes.push_back(b);
+}
 
 TEST_F(Headless, RawKeyboardGetsMakeAndBreakCodesWithPrefixes) {
     RawBytes.clear();
@@ -186,7 +189,8 @@ TEST_F(Headless, RawKeyboardGetsMakeAndBreakCodesWithPrefixes) {
 TEST_F(Headless, ShotWritesTheExactIndicesAndScaledPalette) {
     platform::VideoSetMode(platform::PictureMode);
     uint8_t* frame = platform::VideoFrameBuffer();
-    for (int i = 0; i < platform::ScreenWidth * platform::ScreenHeight; ++i) frame[i] = static_cast<uint8_t>(i * 7);
+    for (int i = 0; i < platform::ScreenWidth * platform::ScreenHeight; ++i)
+        frame[i] = static_cast<uint8_t>(i * 7);
     frame[platform::ScreenWidth * platform::ScreenHeight] = 99;  // row 200 is never shown
     platform::VideoSetPaletteEntry(200, 63, 21, 1);
     const std::string path = (std::filesystem::temp_directory_path() / "orvane-shot-test.png").string();

@@ -15,7 +15,8 @@
 // The note byte of a name such as "C-2", "F#3" or "---" (0).
 inline uint8_t NoteByte(std::string_view name) {
     if (name == "---" || name.empty()) return 0;
-    static constexpr const char* Names[] = {"C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"};
+    static constexpr const char* Names[] = {"C-", "C#", "D-", "D#", "E-", "F-",
+                                            "F#", "G-", "G#", "A-", "A#", "B-"};
     for (int s = 0; s < 12; ++s)
         if (name.substr(0, 2) == Names[s]) return static_cast<uint8_t>((name[2] - '0') * 16 + s);
     throw std::invalid_argument("bad note name");
@@ -76,8 +77,8 @@ public:
     }
 
     // An instrument with its sample bytes in a block of its own.
-    ModuleBuilder& Sample(int number, std::string_view name, const std::vector<int8_t>& bytes, int volume = 64,
-                          int repeatStart = 0, int repeatLength = 1) {
+    ModuleBuilder& Sample(int number, std::string_view name, const std::vector<int8_t>& bytes,
+                          int volume = 64, int repeatStart = 0, int repeatLength = 1) {
         InstrumentRecord& inst = module_->instruments[number - 1];
         std::memset(inst.name, 0, sizeof inst.name);
         std::memcpy(inst.name, name.data(), std::min(name.size(), sizeof inst.name));

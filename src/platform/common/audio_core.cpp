@@ -23,23 +23,37 @@ constexpr uint8_t ToneLow = 128 - 40;
 
 }  // namespace
 
-void AudioSetHandler(AudioHandler handler) { Handler.store(handler); }
-AudioHandler AudioGetHandler() { return Handler.load(); }
+void AudioSetHandler(AudioHandler handler) {
+    Handler.store(handler);
+}
+AudioHandler AudioGetHandler() {
+    return Handler.load();
+}
 
 void AudioSetRate(uint32_t numerator, uint32_t denominator) {
     RateNumerator.store(numerator);
     RateDenominator.store(denominator == 0 ? 1 : denominator);
 }
-uint32_t AudioRateNumerator() { return RateNumerator.load(); }
-uint32_t AudioRateDenominator() { return RateDenominator.load(); }
+uint32_t AudioRateNumerator() {
+    return RateNumerator.load();
+}
+uint32_t AudioRateDenominator() {
+    return RateDenominator.load();
+}
 
 void AudioLock() {
     assert(!InsideHandler && "the audio lock is never taken on the audio thread");
     StreamLock.lock();
 }
-void AudioUnlock() { StreamLock.unlock(); }
-bool AudioOnAudioThread() { return InsideHandler; }
-bool AudioDeviceOpen() { return DeviceOpen.load(); }
+void AudioUnlock() {
+    StreamLock.unlock();
+}
+bool AudioOnAudioThread() {
+    return InsideHandler;
+}
+bool AudioDeviceOpen() {
+    return DeviceOpen.load();
+}
 
 namespace detail {
 
@@ -69,7 +83,9 @@ void AudioCorePull(uint8_t* out, int count) {
     InsideHandler = false;
 }
 
-void AudioCoreSetTone(int frequencyHz) { ToneHz.store(frequencyHz > 0 ? frequencyHz : 0); }
+void AudioCoreSetTone(int frequencyHz) {
+    ToneHz.store(frequencyHz > 0 ? frequencyHz : 0);
+}
 
 void AudioCoreReset() {
     Handler.store(nullptr);
@@ -79,7 +95,9 @@ void AudioCoreReset() {
     TonePhase = 0;
 }
 
-void AudioCoreSetDeviceOpen(bool open) { DeviceOpen.store(open); }
+void AudioCoreSetDeviceOpen(bool open) {
+    DeviceOpen.store(open);
+}
 
 }  // namespace detail
 }  // namespace platform

@@ -66,7 +66,9 @@ constexpr std::array<uint8_t, 95> CharScanCodes = {
 
 }  // namespace
 
-const uint8_t* DefaultVgaPalette() { return Palette.data(); }
+const uint8_t* DefaultVgaPalette() {
+    return Palette.data();
+}
 
 uint8_t ScanCodeOfChar(char c) {
     const int code = static_cast<unsigned char>(c);

@@ -12,7 +12,9 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char Upper(char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 // One part of a DOS pattern against one part of a name. "*" matches any run, "?" any one
 // character, or nothing once the name part has ended (as in the blank-padded 8.3 fields).
@@ -73,7 +75,8 @@ bool AttributesWanted(uint8_t entryAttr, uint8_t searchAttr) {
 }  // namespace
 
 std::string HostPath(const std::string& dosPath) {
-    const bool drive = dosPath.size() >= 2 && dosPath[1] == ':' && std::isalpha(static_cast<unsigned char>(dosPath[0]));
+    const bool drive =
+        dosPath.size() >= 2 && dosPath[1] == ':' && std::isalpha(static_cast<unsigned char>(dosPath[0]));
     std::string path(dosPath.begin() + (drive ? 2 : 0), dosPath.end());
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;

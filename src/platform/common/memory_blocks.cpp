@@ -60,7 +60,9 @@ void BlocksReset() {
     LimitBytes = 0;
 }
 
-void BlocksSetLimit(uint64_t bytes) { LimitBytes = bytes; }
+void BlocksSetLimit(uint64_t bytes) {
+    LimitBytes = bytes;
+}
 
 }  // namespace detail
 }  // namespace platform

@@ -41,8 +41,7 @@ bool WriteIndexedPng(const std::string& path, const uint8_t* frame, const uint8_
     }
     png_set_PLTE(png, info, colours, 256);
     png_write_info(png, info);
-    for (int y = 0; y < ScreenHeight; ++y)
-        png_write_row(png, const_cast<png_bytep>(frame + y * ScreenWidth));
+    for (int y = 0; y < ScreenHeight; ++y) png_write_row(png, const_cast<png_bytep>(frame + y * ScreenWidth));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return std::fflush(file.get()) == 0;

@@ -12,6 +12,7 @@
 #include "platform/common/audio_core.h"
 #include "platform/common/bios.h"
 #include "platform/common/mouse_driver.h"
+#include "platform/common/picture.h"
 #include "platform/console.h"
 #include "platform/headless/script.h"
 #include "platform/input.h"
@@ -25,15 +26,11 @@ namespace {
 using detail::Command;
 using detail::Op;
 
-constexpr uint64_t KeyHoldUnits = 3 * UnitsPerPicture;   // a raw key stays down this long
+constexpr uint64_t KeyHoldUnits = 3 * UnitsPerPicture;    // a raw key stays down this long
 constexpr uint64_t ClickHoldUnits = 3 * UnitsPerPicture;  // a click holds its button this long
 constexpr uint64_t UnitsPerSecond = 70000;
 
 struct Machine {
-    uint8_t frame[platform::FrameBytes] = {};
-    uint8_t palette[768] = {};
-    uint8_t videoModeByte = platform::TextMode;
-
     uint64_t now = 0;
     uint64_t pictures = 0;
 
@@ -68,7 +65,6 @@ struct Machine {
 };
 
 Machine M;
-
 
 void SendRaw(const std::vector<uint8_t>& bytes) {
     if (!M.rawHandler) return;
@@ -123,11 +119,17 @@ void Advance(uint64_t units) {
     RunTimers();
 }
 
-uint64_t UnitsToNextPicture() { return UnitsPerPicture - M.now % UnitsPerPicture; }
+uint64_t UnitsToNextPicture() {
+    return UnitsPerPicture - M.now % UnitsPerPicture;
+}
 
-bool TimersPending() { return M.waitUntil > M.now || M.clickReleaseAt != 0 || M.rawBreakAt != 0; }
+bool TimersPending() {
+    return M.waitUntil > M.now || M.clickReleaseAt != 0 || M.rawBreakAt != 0;
+}
 
-bool ScriptDone() { return M.nextCommand >= M.script.size(); }
+bool ScriptDone() {
+    return M.nextCommand >= M.script.size();
+}
 
 void DeliverKey(const detail::KeyStroke& key) {
     if (M.rawHandler) {
@@ -153,7 +155,9 @@ void DeliverKey(const detail::KeyStroke& key) {
     M.keyBuffer.emplace_back(key.character, key.scanCode);
 }
 
-void MoveTo(int x, int y) { M.mouse.SetFromScreen(x, y); }
+void MoveTo(int x, int y) {
+    M.mouse.SetFromScreen(x, y);
+}
 
 // Runs script commands until one gives the program input or takes time. true when input
 // was given (the waiting program returns at once).
@@ -227,9 +231,9 @@ void InputPump(uint64_t units) {
 // --- control ------------------------------------------------------------------------------
 
 void Reset() {
-    const uint8_t* vga = platform::detail::DefaultVgaPalette();
     M = Machine();
-    std::memcpy(M.palette, vga, sizeof M.palette);
+    platform::SetBiosVideoModeByte(platform::TextMode);
+    platform::detail::ResetPicture();
     platform::detail::AudioCoreReset();
     platform::detail::BlocksReset();
 }
@@ -255,29 +259,59 @@ bool LoadScriptFile(const std::string& path, ScriptError& error) {
     return LoadScript(text.str(), error);
 }
 
-bool ScriptExhausted() { return ScriptDone(); }
+bool ScriptExhausted() {
+    return ScriptDone();
+}
 
-void PushKey(uint8_t character, uint8_t scanCode) { M.keyBuffer.emplace_back(character, scanCode); }
-void SetShift(bool down) { M.shift = down; }
-void SetMousePresent(bool present) { M.mousePresent = present; }
-void SetMouseScreenPos(int x, int y) { MoveTo(x, y); }
-void SetMouseButtons(uint8_t buttons) { M.buttons = buttons; }
-void SetMemoryLimit(uint64_t bytes) { platform::detail::BlocksSetLimit(bytes); }
-void SendRawBytes(const std::vector<uint8_t>& bytes) { SendRaw(bytes); }
+void PushKey(uint8_t character, uint8_t scanCode) {
+    M.keyBuffer.emplace_back(character, scanCode);
+}
+void SetShift(bool down) {
+    M.shift = down;
+}
+void SetMousePresent(bool present) {
+    M.mousePresent = present;
+}
+void SetMouseScreenPos(int x, int y) {
+    MoveTo(x, y);
+}
+void SetMouseButtons(uint8_t buttons) {
+    M.buttons = buttons;
+}
+void SetMemoryLimit(uint64_t bytes) {
+    platform::detail::BlocksSetLimit(bytes);
+}
+void SendRawBytes(const std::vector<uint8_t>& bytes) {
+    SendRaw(bytes);
+}
 
-uint64_t Now() { return M.now; }
-uint64_t PicturesShown() { return M.pictures; }
-void AdvanceTime(uint64_t units) { Advance(units); }
+uint64_t Now() {
+    return M.now;
+}
+uint64_t PicturesShown() {
+    return M.pictures;
+}
+void AdvanceTime(uint64_t units) {
+    Advance(units);
+}
 
-const std::vector<uint8_t>& CapturedAudio() { return M.captured; }
+const std::vector<uint8_t>& CapturedAudio() {
+    return M.captured;
+}
 void ClearCapturedAudio() {
     M.captured.clear();
     M.rates.clear();
 }
-const std::vector<RateSegment>& CapturedRates() { return M.rates; }
-const std::vector<ToneEvent>& ToneEvents() { return M.tones; }
+const std::vector<RateSegment>& CapturedRates() {
+    return M.rates;
+}
+const std::vector<ToneEvent>& ToneEvents() {
+    return M.tones;
+}
 
-bool WriteShot(const std::string& path) { return platform::WriteIndexedPng(path, M.frame, M.palette); }
+bool WriteShot(const std::string& path) {
+    return platform::WriteIndexedPng(path, platform::VideoFrameBuffer(), platform::VideoPalette());
+}
 
 }  // namespace headless
 
@@ -287,40 +321,32 @@ namespace platform {
 
 using headless::M;
 
-void PlatformInit(const PlatformOptions&) { detail::AudioCoreSetDeviceOpen(false); }
-void PlatformShutdown() { AudioSetHandler(nullptr); }
-void PlatformExit(int code) { throw headless::ProgramExited{code}; }
+void PlatformInit(const PlatformOptions&) {
+    detail::AudioCoreSetDeviceOpen(false);
+}
+void PlatformShutdown() {
+    AudioSetHandler(nullptr);
+}
+void PlatformExit(int code) {
+    throw headless::ProgramExited{code};
+}
 
 void VideoSetMode(uint8_t mode) {
-    M.videoModeByte = mode;
-    if (mode == PictureMode) {
-        std::memset(M.frame, 0, sizeof M.frame);
-        std::memcpy(M.palette, detail::DefaultVgaPalette(), sizeof M.palette);
-    }
+    SetBiosVideoModeByte(mode);
+    if (mode == PictureMode) detail::ResetPicture();
 }
-uint8_t BiosVideoModeByte() { return M.videoModeByte; }
-void SetBiosVideoModeByte(uint8_t mode) { M.videoModeByte = mode; }
-uint8_t* VideoFrameBuffer() { return M.frame; }
-
-void VideoSetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
-    M.palette[3 * index] = red & 63;
-    M.palette[3 * index + 1] = green & 63;
-    M.palette[3 * index + 2] = blue & 63;
-}
-void VideoGetPaletteEntry(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue) {
-    red = M.palette[3 * index];
-    green = M.palette[3 * index + 1];
-    blue = M.palette[3 * index + 2];
-}
-const uint8_t* VideoPalette() { return M.palette; }
 
 void VideoWaitRetrace() {
     // Screens that read the keyboard port poll it between pictures: that is their wait for input.
-    if (M.rawHandler) headless::InputPump(headless::UnitsToNextPicture());
-    else headless::TimePump(headless::UnitsToNextPicture());
+    if (M.rawHandler)
+        headless::InputPump(headless::UnitsToNextPicture());
+    else
+        headless::TimePump(headless::UnitsToNextPicture());
 }
 
-bool KeyPressed() { return !M.rawHandler && (!M.keyBuffer.empty() || M.pendingScan >= 0); }
+bool KeyPressed() {
+    return !M.rawHandler && (!M.keyBuffer.empty() || M.pendingScan >= 0);
+}
 
 uint8_t ReadKey() {
     if (M.pendingScan >= 0) {
@@ -335,22 +361,40 @@ uint8_t ReadKey() {
     return character;
 }
 
-bool ShiftState() { return M.shift; }
+bool ShiftState() {
+    return M.shift;
+}
 
-void SetRawKeyHandler(RawKeyHandler handler) { M.rawHandler = handler; }
-RawKeyHandler GetRawKeyHandler() { return M.rawHandler; }
+void SetRawKeyHandler(RawKeyHandler handler) {
+    M.rawHandler = handler;
+}
+RawKeyHandler GetRawKeyHandler() {
+    return M.rawHandler;
+}
 
 int MouseReset() {
     M.buttons = M.mousePresent ? M.buttons : 0;
     M.mouse.ResetRange();
     return M.mousePresent ? 2 : 0;
 }
-uint8_t MouseButtons() { return M.mousePresent ? M.buttons : 0; }
-int MouseRawX() { return M.mouse.x; }
-int MouseRawY() { return M.mouse.y; }
-void MouseSetRawPos(int x, int y) { M.mouse.SetPosition(x, y); }
-void MouseSetRangeX(int minX, int maxX) { M.mouse.SetRangeX(minX, maxX); }
-void MouseSetRangeY(int minY, int maxY) { M.mouse.SetRangeY(minY, maxY); }
+uint8_t MouseButtons() {
+    return M.mousePresent ? M.buttons : 0;
+}
+int MouseRawX() {
+    return M.mouse.x;
+}
+int MouseRawY() {
+    return M.mouse.y;
+}
+void MouseSetRawPos(int x, int y) {
+    M.mouse.SetPosition(x, y);
+}
+void MouseSetRangeX(int minX, int maxX) {
+    M.mouse.SetRangeX(minX, maxX);
+}
+void MouseSetRangeY(int minY, int maxY) {
+    M.mouse.SetRangeY(minY, maxY);
+}
 
 void WaitForInput(int timeoutMs) {
     const uint64_t units = timeoutMs < 0 ? headless::UnitsToNextPicture()
@@ -360,8 +404,10 @@ void WaitForInput(int timeoutMs) {
 
 void Delay(int ms) {
     const uint64_t units = ms > 0 ? static_cast<uint64_t>(ms) * headless::UnitsPerMs : 0;
-    if (M.rawHandler) headless::InputPump(units);
-    else headless::TimePump(units);
+    if (M.rawHandler)
+        headless::InputPump(units);
+    else
+        headless::TimePump(units);
 }
 
 void ToneOn(int frequencyHz) {
@@ -372,9 +418,15 @@ void ToneOff() {
     M.tones.push_back({M.now, 0});
     detail::AudioCoreSetTone(0);
 }
-void SetBreakCheck(bool on) { M.breakCheck = on; }
-bool BreakCheck() { return M.breakCheck; }
+void SetBreakCheck(bool on) {
+    M.breakCheck = on;
+}
+bool BreakCheck() {
+    return M.breakCheck;
+}
 
-void AudioPull(uint8_t* out, int count) { detail::AudioCorePull(out, count); }
+void AudioPull(uint8_t* out, int count) {
+    detail::AudioCorePull(out, count);
+}
 
 }  // namespace platform

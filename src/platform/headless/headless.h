@@ -42,7 +42,7 @@ void SetShift(bool down);
 void SetMousePresent(bool present);
 void SetMouseScreenPos(int x, int y);  // screen pixels, turned into driver units
 void SetMouseButtons(uint8_t buttons);
-void SetMemoryLimit(uint64_t bytes);   // total bytes of live blocks; 0 = no limit
+void SetMemoryLimit(uint64_t bytes);                   // total bytes of live blocks; 0 = no limit
 void SendRawBytes(const std::vector<uint8_t>& bytes);  // to the raw handler, if any
 
 // The virtual clock.
@@ -62,7 +62,7 @@ struct RateSegment {
 const std::vector<RateSegment>& CapturedRates();
 
 struct ToneEvent {
-    uint64_t time;  // virtual units
+    uint64_t time;    // virtual units
     int frequencyHz;  // 0 = off
 };
 const std::vector<ToneEvent>& ToneEvents();

@@ -44,7 +44,9 @@ int FunctionKeyNumber(const std::string& name) {
     return n >= 1 && n <= 10 ? n : 0;
 }
 
-uint8_t FunctionKeyScan(int n) { return static_cast<uint8_t>(n <= 10 ? 58 + n : 0); }
+uint8_t FunctionKeyScan(int n) {
+    return static_cast<uint8_t>(n <= 10 ? 58 + n : 0);
+}
 
 bool ParseInt(const std::string& s, int& value) {
     if (s.empty()) return false;
@@ -65,10 +67,11 @@ bool ParseKeyName(const std::string& rawName, KeyStroke& key) {
     if (name.size() > 6 && Lower(name.substr(0, 6)) == "shift+") {
         if (!ParseKeyName(name.substr(6), key)) return false;
         key.shift = true;
-        if (key.character >= 'a' && key.character <= 'z') key.character = static_cast<uint8_t>(key.character - 32);
+        if (key.character >= 'a' && key.character <= 'z')
+            key.character = static_cast<uint8_t>(key.character - 32);
         if (key.character == 0 && key.scanCode >= 59 && key.scanCode <= 68 && key.modifierMake == 0)
             key.scanCode = static_cast<uint8_t>(key.scanCode + 25);  // Shift-F1..F10: 84..93
-        if (key.character == 9) key.character = 0;  // Shift-Tab is an extended key
+        if (key.character == 9) key.character = 0;                   // Shift-Tab is an extended key
         return true;
     }
     if (name.size() == 1) {
@@ -169,8 +172,10 @@ bool ParseScript(const std::string& text, std::vector<Command>& commands, int& e
                 cmd.op = Op::PressHeld;
                 cmd.button = 1;
                 if (args.size() == 3) {
-                    if (Lower(args[2]) == "right") cmd.button = 2;
-                    else if (Lower(args[2]) != "left") return fail("button is left or right");
+                    if (Lower(args[2]) == "right")
+                        cmd.button = 2;
+                    else if (Lower(args[2]) != "left")
+                        return fail("button is left or right");
                 }
                 commands.push_back(cmd);
             }
@@ -179,8 +184,10 @@ bool ParseScript(const std::string& text, std::vector<Command>& commands, int& e
             cmd.op = lverb == "press" ? Op::Press : Op::Release;
             cmd.button = 1;
             if (!args.empty()) {
-                if (Lower(args[0]) == "right") cmd.button = 2;
-                else if (Lower(args[0]) != "left") return fail("button is left or right");
+                if (Lower(args[0]) == "right")
+                    cmd.button = 2;
+                else if (Lower(args[0]) != "left")
+                    return fail("button is left or right");
             }
             commands.push_back(cmd);
         } else if (lverb == "shift") {

@@ -10,12 +10,12 @@ enum class Op { Key, Move, Press, Release, PressHeld, Shift, Wait, Shot };
 
 // A key as both keyboards give it.
 struct KeyStroke {
-    uint8_t character = 0;   // BIOS character, 0 for an extended key
-    uint8_t scanCode = 0;    // BIOS scan code
-    uint8_t make = 0;        // keyboard-port make code
-    bool extended = false;   // the port sends E0 before make and break
+    uint8_t character = 0;     // BIOS character, 0 for an extended key
+    uint8_t scanCode = 0;      // BIOS scan code
+    uint8_t make = 0;          // keyboard-port make code
+    bool extended = false;     // the port sends E0 before make and break
     uint8_t modifierMake = 0;  // Ctrl (1Dh) or Alt (38h) held around the key, 0 for none
-    bool shift = false;      // Shift held for this key
+    bool shift = false;        // Shift held for this key
 };
 
 struct Command {
@@ -24,10 +24,10 @@ struct Command {
     KeyStroke key;
     int x = 0;
     int y = 0;
-    int count = 0;         // pictures for Wait
-    uint8_t button = 1;    // Press, Release, PressHeld
-    bool down = false;     // Shift
-    std::string path;      // Shot, made absolute when parsed
+    int count = 0;       // pictures for Wait
+    uint8_t button = 1;  // Press, Release, PressHeld
+    bool down = false;   // Shift
+    std::string path;    // Shot, made absolute when parsed
 };
 
 // Parses the whole text; on a bad line gives its number and what is wrong.

@@ -14,6 +14,7 @@
 #include "platform/common/audio_core.h"
 #include "platform/common/bios.h"
 #include "platform/common/mouse_driver.h"
+#include "platform/common/picture.h"
 #include "platform/console.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -39,17 +40,14 @@ struct Window {
 };
 
 struct Machine {
-    uint8_t frame[FrameBytes] = {};
-    uint8_t palette[768] = {};
     uint8_t shownFrame[ScreenWidth * ScreenHeight] = {};
     uint8_t shownPalette[768] = {};
-    uint8_t videoModeByte = TextMode;
     Window win;
     Clock::time_point nextPicture = Clock::now();
 
     std::deque<std::pair<uint8_t, uint8_t>> keyBuffer;
     int pendingScan = -1;
-    int textScan = -1;        // scan code of the key whose text event is due
+    int textScan = -1;         // scan code of the key whose text event is due
     bool swallowText = false;  // a Ctrl/Alt key already gave its code; drop its text event
     RawKeyHandler rawHandler = nullptr;
     bool breakCheck = true;
@@ -93,7 +91,8 @@ void AudioCallback(void*, Uint8* stream, int lengthBytes) {
     auto* out = reinterpret_cast<int16_t*>(stream);
     const int count = lengthBytes / static_cast<int>(sizeof(int16_t));
     const uint64_t num = AudioRateNumerator();
-    const uint64_t threshold = static_cast<uint64_t>(AudioRateDenominator()) * static_cast<uint64_t>(M.deviceRate);
+    const uint64_t threshold =
+        static_cast<uint64_t>(AudioRateDenominator()) * static_cast<uint64_t>(M.deviceRate);
     for (int i = 0; i < count; ++i) {
         const uint8_t sample = NextStreamSample();
         out[i] = static_cast<int16_t>((static_cast<int>(sample) - 128) * 200);
@@ -134,9 +133,9 @@ void OpenWindow() {
         std::exit(1);
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    M.win.window = SDL_CreateWindow("ORVANE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    ScreenWidth * StartScale, ScreenHeight * StartScale,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    M.win.window =
+        SDL_CreateWindow("ORVANE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * StartScale,
+                         ScreenHeight * StartScale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!M.win.window) {
         SDL_Log("ORVANE: cannot open the window: %s", SDL_GetError());
         std::exit(1);
@@ -161,24 +160,26 @@ void CloseWindow() {
 }
 
 bool PictureShown() {
-    return !M.win.window || (!M.win.dirty && std::memcmp(M.shownFrame, M.frame, sizeof M.shownFrame) == 0 &&
-                             std::memcmp(M.shownPalette, M.palette, sizeof M.shownPalette) == 0);
+    return !M.win.window ||
+           (!M.win.dirty && std::memcmp(M.shownFrame, VideoFrameBuffer(), sizeof M.shownFrame) == 0 &&
+            std::memcmp(M.shownPalette, VideoPalette(), sizeof M.shownPalette) == 0);
 }
 
 void Present() {
     if (!M.win.window || PictureShown()) return;
-    std::memcpy(M.shownFrame, M.frame, sizeof M.shownFrame);
-    std::memcpy(M.shownPalette, M.palette, sizeof M.shownPalette);
+    std::memcpy(M.shownFrame, VideoFrameBuffer(), sizeof M.shownFrame);
+    std::memcpy(M.shownPalette, VideoPalette(), sizeof M.shownPalette);
     uint32_t colours[256];
     for (int i = 0; i < 256; ++i)
-        colours[i] = 0xFF000000u | (uint32_t{Scale6To8(M.palette[3 * i])} << 16) |
-                     (uint32_t{Scale6To8(M.palette[3 * i + 1])} << 8) | Scale6To8(M.palette[3 * i + 2]);
+        colours[i] = 0xFF000000u | (uint32_t{Scale6To8(VideoPalette()[3 * i])} << 16) |
+                     (uint32_t{Scale6To8(VideoPalette()[3 * i + 1])} << 8) |
+                     Scale6To8(VideoPalette()[3 * i + 2]);
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(M.win.texture, nullptr, &pixels, &pitch) == 0) {
         for (int y = 0; y < ScreenHeight; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-            const uint8_t* src = M.frame + y * ScreenWidth;
+            const uint8_t* src = VideoFrameBuffer() + y * ScreenWidth;
             for (int x = 0; x < ScreenWidth; ++x) row[x] = colours[src[x]];
         }
         SDL_UnlockTexture(M.win.texture);
@@ -202,14 +203,15 @@ bool PresentIfDue() {
 
 // --- input ---------------------------------------------------------------------------------
 
-
 void SendRaw(uint8_t make, bool extended, bool release) {
     if (!M.rawHandler || make == 0) return;
     if (extended) M.rawHandler(0xE0);
     M.rawHandler(static_cast<uint8_t>(release ? make | 0x80 : make));
 }
 
-void PushKey(uint8_t character, uint8_t scan) { M.keyBuffer.emplace_back(character, scan); }
+void PushKey(uint8_t character, uint8_t scan) {
+    M.keyBuffer.emplace_back(character, scan);
+}
 
 void PushText(const char* utf8) {
     if (M.swallowText) {
@@ -219,14 +221,17 @@ void PushText(const char* utf8) {
     for (const char* p = utf8; *p; ++p) {
         const auto c = static_cast<unsigned char>(*p);
         if (c >= 32 && c < 127) {
-            const uint8_t scan = M.textScan >= 0 ? static_cast<uint8_t>(M.textScan) : detail::ScanCodeOfChar(*p);
+            const uint8_t scan =
+                M.textScan >= 0 ? static_cast<uint8_t>(M.textScan) : detail::ScanCodeOfChar(*p);
             PushKey(c, scan);
         }
         M.textScan = -1;
     }
 }
 
-void SetMouseFromScreen(int x, int y) { M.mouse.SetFromScreen(x, y); }
+void SetMouseFromScreen(int x, int y) {
+    M.mouse.SetFromScreen(x, y);
+}
 
 uint8_t ButtonBit(uint8_t sdlButton) {
     if (sdlButton == SDL_BUTTON_LEFT) return 1;
@@ -302,7 +307,9 @@ bool HandleEvent(const SDL_Event& ev) {
     }
 }
 
-bool KeyWaiting() { return !M.rawHandler && (!M.keyBuffer.empty() || M.pendingScan >= 0); }
+bool KeyWaiting() {
+    return !M.rawHandler && (!M.keyBuffer.empty() || M.pendingScan >= 0);
+}
 
 // A button let go sooner than a click lasts (a tap on a touchpad, a scripted click) stays
 // queued until then, so that the program, which polls the buttons, sees the click.
@@ -350,7 +357,7 @@ void WaitUntil(Clock::time_point deadline, bool returnOnInput) {
 // --- the platform services ------------------------------------------------------------------
 
 void PlatformInit(const PlatformOptions& options) {
-    std::memcpy(M.palette, detail::DefaultVgaPalette(), sizeof M.palette);
+    detail::ResetPicture();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(0) == 0) M.sdlStarted = true;
@@ -397,32 +404,15 @@ void PlatformExit(int code) {
 }
 
 void VideoSetMode(uint8_t mode) {
-    M.videoModeByte = mode;
+    SetBiosVideoModeByte(mode);
     if (mode == PictureMode) {
-        std::memset(M.frame, 0, sizeof M.frame);
-        std::memcpy(M.palette, detail::DefaultVgaPalette(), sizeof M.palette);
+        detail::ResetPicture();
         OpenWindow();
         Present();
     } else {
         CloseWindow();
     }
 }
-uint8_t BiosVideoModeByte() { return M.videoModeByte; }
-void SetBiosVideoModeByte(uint8_t mode) { M.videoModeByte = mode; }
-uint8_t* VideoFrameBuffer() { return M.frame; }
-
-void VideoSetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
-    M.palette[3 * index] = red & 63;
-    M.palette[3 * index + 1] = green & 63;
-    M.palette[3 * index + 2] = blue & 63;
-}
-void VideoGetPaletteEntry(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue) {
-    red = M.palette[3 * index];
-    green = M.palette[3 * index + 1];
-    blue = M.palette[3 * index + 2];
-}
-const uint8_t* VideoPalette() { return M.palette; }
-
 void VideoWaitRetrace() {
     WaitUntil(M.nextPicture, false);
     PresentIfDue();
@@ -446,10 +436,16 @@ uint8_t ReadKey() {
     return character;
 }
 
-bool ShiftState() { return M.shiftKeys != 0; }
+bool ShiftState() {
+    return M.shiftKeys != 0;
+}
 
-void SetRawKeyHandler(RawKeyHandler handler) { M.rawHandler = handler; }
-RawKeyHandler GetRawKeyHandler() { return M.rawHandler; }
+void SetRawKeyHandler(RawKeyHandler handler) {
+    M.rawHandler = handler;
+}
+RawKeyHandler GetRawKeyHandler() {
+    return M.rawHandler;
+}
 
 int MouseReset() {
     M.mouse.ResetRange();
@@ -459,8 +455,12 @@ uint8_t MouseButtons() {
     PumpPending();
     return M.buttons;
 }
-int MouseRawX() { return M.mouse.x; }
-int MouseRawY() { return M.mouse.y; }
+int MouseRawX() {
+    return M.mouse.x;
+}
+int MouseRawY() {
+    return M.mouse.y;
+}
 void MouseSetRawPos(int x, int y) {
     M.mouse.SetPosition(x, y);
     if (M.win.window && (SDL_GetWindowFlags(M.win.window) & SDL_WINDOW_INPUT_FOCUS)) {
@@ -471,8 +471,12 @@ void MouseSetRawPos(int x, int y) {
         SDL_FlushEvent(SDL_MOUSEMOTION);
     }
 }
-void MouseSetRangeX(int minX, int maxX) { M.mouse.SetRangeX(minX, maxX); }
-void MouseSetRangeY(int minY, int maxY) { M.mouse.SetRangeY(minY, maxY); }
+void MouseSetRangeX(int minX, int maxX) {
+    M.mouse.SetRangeX(minX, maxX);
+}
+void MouseSetRangeY(int minY, int maxY) {
+    M.mouse.SetRangeY(minY, maxY);
+}
 
 void WaitForInput(int timeoutMs) {
     auto deadline = timeoutMs < 0 ? M.nextPicture : Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -487,11 +491,21 @@ void Delay(int ms) {
     WaitUntil(Clock::now() + std::chrono::milliseconds(ms), false);
 }
 
-void ToneOn(int frequencyHz) { detail::AudioCoreSetTone(frequencyHz); }
-void ToneOff() { detail::AudioCoreSetTone(0); }
-void SetBreakCheck(bool on) { M.breakCheck = on; }
-bool BreakCheck() { return M.breakCheck; }
+void ToneOn(int frequencyHz) {
+    detail::AudioCoreSetTone(frequencyHz);
+}
+void ToneOff() {
+    detail::AudioCoreSetTone(0);
+}
+void SetBreakCheck(bool on) {
+    M.breakCheck = on;
+}
+bool BreakCheck() {
+    return M.breakCheck;
+}
 
-void AudioPull(uint8_t* out, int count) { detail::AudioCorePull(out, count); }
+void AudioPull(uint8_t* out, int count) {
+    detail::AudioCorePull(out, count);
+}
 
 }  // namespace platform
