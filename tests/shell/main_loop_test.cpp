@@ -4,25 +4,12 @@
 
 #include "instrument/instrument_panel.h"
 #include "platform/memory.h"
-#include "shell/editor_harness.h"
-#include "support/headless_test.h"
+#include "pattern/editing_fixture.h"
 
 namespace {
 
-class MainLoopTest : public HeadlessTest {
+class MainLoopTest : public EditorFixture {
 protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        Script("wait 1\n");
-        RunEditor({"orvane", MissingModuleName()});
-    }
-
-    // Runs the loop on script until it runs out or the program ends.
-    RunEnd Run(const std::string& script) {
-        Script(script);
-        return ContinueEditor();
-    }
-
     // Gives instrument 1 a sample of length bytes.
     void GiveSample(uint16_t length) {
         InstrumentRecord& inst = Instrument(*TheModule, 1);
