@@ -54,6 +54,9 @@ bool AudioOnAudioThread() {
 bool AudioDeviceOpen() {
     return DeviceOpen.load();
 }
+void AudioPull(uint8_t* out, int count) {
+    detail::AudioCorePull(out, count);
+}
 
 namespace detail {
 

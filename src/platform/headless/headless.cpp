@@ -42,7 +42,6 @@ struct Machine {
     std::vector<uint8_t> captured;
     std::vector<RateSegment> rates;
     std::vector<ToneEvent> tones;
-    bool breakCheck = true;
 
     std::deque<std::pair<uint8_t, uint8_t>> keyBuffer;
     int pendingScan = -1;  // the scan code ReadKey gives after a 0
@@ -234,6 +233,7 @@ void Reset() {
     M = Machine();
     platform::SetBiosVideoModeByte(platform::TextMode);
     platform::detail::ResetPicture();
+    platform::SetBreakCheck(true);
     platform::detail::AudioCoreReset();
     platform::detail::BlocksReset();
 }
@@ -417,16 +417,6 @@ void ToneOn(int frequencyHz) {
 void ToneOff() {
     M.tones.push_back({M.now, 0});
     detail::AudioCoreSetTone(0);
-}
-void SetBreakCheck(bool on) {
-    M.breakCheck = on;
-}
-bool BreakCheck() {
-    return M.breakCheck;
-}
-
-void AudioPull(uint8_t* out, int count) {
-    detail::AudioCorePull(out, count);
 }
 
 }  // namespace platform

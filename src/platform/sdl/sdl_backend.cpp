@@ -50,7 +50,6 @@ struct Machine {
     int textScan = -1;         // scan code of the key whose text event is due
     bool swallowText = false;  // a Ctrl/Alt key already gave its code; drop its text event
     RawKeyHandler rawHandler = nullptr;
-    bool breakCheck = true;
 
     uint8_t shiftKeys = 0;  // bit 0 left, bit 1 right Shift, as the events taken so far say
 
@@ -496,16 +495,6 @@ void ToneOn(int frequencyHz) {
 }
 void ToneOff() {
     detail::AudioCoreSetTone(0);
-}
-void SetBreakCheck(bool on) {
-    M.breakCheck = on;
-}
-bool BreakCheck() {
-    return M.breakCheck;
-}
-
-void AudioPull(uint8_t* out, int count) {
-    detail::AudioCorePull(out, count);
 }
 
 }  // namespace platform
