@@ -6,6 +6,7 @@
 
 #include "platform/audio.h"
 #include "playback/mixer.h"
+#include "playback/sample_pick.h"
 #include "playback/sequencer.h"
 
 uint8_t OutputDevice = DeviceSpeaker;
@@ -171,6 +172,7 @@ void InitPlayback() {
     RowsPlayed = 0;
     TicksMixed = 0;
     MixBuffer.fill(128);
+    UseByteShuffle(true);
     ReadCursor = 0;
     FillHalf = 0;
     PlayedSamples = 0;
