@@ -7,15 +7,14 @@
 #include "playback/sample_pick.h"
 #include "playback/sequencer.h"
 
-std::array<uint8_t, MixBufferSamples> MixBuffer{};
-std::atomic<uint16_t> ReadCursor{0};
-std::atomic<uint8_t> FillHalf{0};
+std::array<uint8_t, MixBufferSamples> MixBuffer;
+std::atomic<uint16_t> ReadCursor;
+std::atomic<uint8_t> FillHalf;
 
 namespace {
 
 constexpr int GainLevels = static_cast<int>(GainTable.size());
 constexpr uint16_t SilentEnd = 65535;
-constexpr int MaxVolume = 63;
 constexpr int SumBias = 512;                 // four contributions of -128..127 lifted to 0..1020
 constexpr uint32_t PositionMask = 0xFFFFFF;  // 16-bit position, 8-bit fraction
 
@@ -155,15 +154,17 @@ void MixHalf(uint8_t* __restrict out) {
 
 }  // namespace
 
+void InitMixer() {
+    MixBuffer.fill(128);
+    ReadCursor = 0;
+    FillHalf = 0;
+    UseByteShuffle(true);
+}
+
 void MixTick() {
     constexpr auto Relaxed = std::memory_order_relaxed;
     TicksMixed.store(TicksMixed.load(Relaxed) + 1, Relaxed);
-    const uint8_t countdown = static_cast<uint8_t>(TickCountdown.load(Relaxed) - 1);
-    TickCountdown.store(countdown, Relaxed);
-    if (countdown == 0) {
-        for (ChannelEffects& fx : Channels) fx.volumeSlide.store(0, Relaxed);
-        RowStep();  // may end the song; the tick is still rendered
-    }
+    CountTick();  // may end the song; the tick is still rendered
 
     const uint8_t half = FillHalf.load(Relaxed);
     FillHalf.store(static_cast<uint8_t>(half ^ 1), Relaxed);
@@ -172,6 +173,6 @@ void MixTick() {
 
     for (int t = 0; t < VoiceCount; ++t) {
         const int volume = Voices[t].volume.load(Relaxed) + Channels[t].volumeSlide.load(Relaxed);
-        Voices[t].volume.store(static_cast<uint8_t>(std::clamp(volume, 0, MaxVolume)), Relaxed);
+        Voices[t].volume.store(static_cast<uint8_t>(std::clamp<int>(volume, 0, MaxVoiceVolume)), Relaxed);
     }
 }

@@ -51,6 +51,9 @@ constexpr int ApplyGain(int k, int s) {
     return (s >> f.firstShift) + f.sign * (s >> f.secondShift);
 }
 
+// The mixer's state at program start: a silent buffer, the first half next.
+void InitMixer();
+
 // One tick: counts it (running RowStep when a row is due), fills the half FillHalf names and
 // flips FillHalf, then applies the volume slides.
 void MixTick();

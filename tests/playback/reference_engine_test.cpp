@@ -226,7 +226,7 @@ protected:
         for (int i = 0; i < HalfSamples; ++i)
             ASSERT_EQ(MixBuffer[half * HalfSamples + i], model.buffer[half * HalfSamples + i])
                 << "tick " << tick << " sample " << i;
-        ASSERT_EQ(Playing != 0, model.playing) << "tick " << tick;
+        ASSERT_EQ(!SongEnded, model.playing) << "tick " << tick;
         ASSERT_EQ(PlayRow, model.row) << "tick " << tick;
         ASSERT_EQ(PlayPosition, model.position) << "tick " << tick;
         ASSERT_EQ(PlayPattern, model.pattern) << "tick " << tick;
@@ -264,7 +264,7 @@ TEST_P(ReferenceEngineTest, RandomVoicesMixAsTheRulesSay) {
         Model model;
         TickCountdown = 250;
         model.countdown = 250;
-        model.playing = Playing != 0;
+        model.playing = !SongEnded;
         for (int t = 0; t < VoiceCount; ++t) {
             // Short and long samples, the longest reaching the top of the 16-bit position.
             const int size = Uniform(0, 5) == 0 ? 65535 : Uniform(1, 3000);
