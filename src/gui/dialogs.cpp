@@ -19,10 +19,6 @@ constexpr size_t MaxMessageLength = 76;
 constexpr int ButtonHeight = 9;
 constexpr int ButtonPadding = 8;  // four pixels of face each side of the caption
 constexpr int ButtonGap = 12;
-constexpr EventCode Enter = 13;
-constexpr EventCode Esc = 27;
-constexpr EventCode LeftKey = ExtendedBase + 0x4B;
-constexpr EventCode RightKey = ExtendedBase + 0x4D;
 
 // The items between the "|"s; a "|" at the very end closes the last item rather than
 // opening an empty one.
@@ -44,10 +40,6 @@ std::vector<std::string_view> SplitItems(std::string_view items) {
 
 int ButtonWidth(std::string_view item) {
     return static_cast<int>(item.size()) * FontMetrics.cellWidth + ButtonPadding;
-}
-
-EventCode UpperCase(EventCode ev) {
-    return ev >= 'a' && ev <= 'z' ? static_cast<EventCode>(ev - ('a' - 'A')) : ev;
 }
 
 }  // namespace
@@ -78,13 +70,13 @@ uint8_t ChooseFromBar(int16_t x, int16_t y, std::string_view items) {
     for (;;) {
         const uint8_t n = DrawChoiceBar(x, y, selected, items);
         const EventCode ev = PollEvent();
-        if (ev == Enter) return selected;
-        if (ev == Esc) return n;  // the last item of every bar is its refusal or exit
-        if (ev == LeftKey) {
+        if (ev == KeyEnter) return selected;
+        if (ev == KeyEsc) return n;  // the last item of every bar is its refusal or exit
+        if (ev == KeyLeft) {
             selected = selected == 1 ? n : static_cast<uint8_t>(selected - 1);
             continue;
         }
-        if (ev == RightKey) {
+        if (ev == KeyRight) {
             selected = selected == n ? 1 : static_cast<uint8_t>(selected + 1);
             continue;
         }

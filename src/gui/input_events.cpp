@@ -112,6 +112,10 @@ bool MouseIn(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     return x1 <= PointerX && PointerX <= x2 && y1 <= PointerY && PointerY <= y2;
 }
 
+bool MouseIn(const HitRect& rect) {
+    return MouseIn(rect.x1, rect.y1, rect.x2, rect.y2);
+}
+
 void WaitMouseRelease() {
     while (MousePresent && ButtonDown()) platform::WaitForInput(platform::UntilNextPicture);
 }

@@ -2,20 +2,25 @@
 #pragma once
 #include <cstdint>
 
-// A key's character 1..255; 1000 + scan code for an extended key; 2000 + button bits.
-using EventCode = uint16_t;
-constexpr EventCode ExtendedBase = 1000;
-constexpr EventCode MouseBase = 2000;
-constexpr EventCode LeftClick = 2001;
+#include "gui/event_codes.h"
 
 extern int16_t PointerX;
 extern int16_t PointerY;
 extern bool MousePresent;
 extern uint8_t LastScanCode;  // written by the raw keyboard handler
 
+// A screen rectangle by its corners x1, y1, x2, y2, both inclusive.
+struct HitRect {
+    int16_t x1;
+    int16_t y1;
+    int16_t x2;
+    int16_t y2;
+};
+
 EventCode PollEvent();
 void WaitInput();
 bool MouseIn(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+bool MouseIn(const HitRect& rect);
 void WaitMouseRelease();
 void SetMousePos(int16_t x, int16_t y);
 int16_t MouseX();

@@ -6,8 +6,8 @@
 #include "gui/font.h"
 #include "gui/framebuffer.h"
 #include "gui/widgets.h"
+#include "module/editor_state.h"
 #include "platform/memory.h"
-#include "shell/editor_state.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 // The checked read cursor under the module and sample readers.
 #include "module/file_cursor.h"
 
+#include "platform/safe_file.h"
+
 bool OpenForReading(FileCursor& f, const std::string& hostPath) {
     f.ioResult = 0;
-    f.file = std::fopen(hostPath.c_str(), "rb");
+    f.file = platform::OpenRegularForReading(hostPath);
     return f.file != nullptr;
 }
 

@@ -1,44 +1,26 @@
 // The MOD writer: 31 instruments, "M.K.", the song up to its first entry of 60 or more.
 #include "module/mod_writer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "module/byte_order.h"
 #include "module/mod_reader.h"
 #include "platform/directory.h"
 #include "platform/memory.h"
+#include "platform/safe_file.h"
 
 namespace {
 
 constexpr uint8_t WrittenRestartByte = 120;
 constexpr int PatternBytes = RowsPerPattern * TrackCount * 4;
 
-int64_t SaveFaultAfterBytes = -1;
-
-// A file being written; a failed write is remembered and the later ones still go on.
-struct OutputFile {
-    std::FILE* file = nullptr;
-    int64_t written = 0;
-    bool failed = false;
-};
+// The module file being written; a failed write is remembered and the later ones are skipped.
+using OutputFile = platform::SafeFile;
 
 void WriteBytes(OutputFile& out, const void* data, size_t count) {
-    if (count == 0) return;
-    size_t allowed = count;
-    if (SaveFaultAfterBytes >= 0) {
-        const int64_t room = SaveFaultAfterBytes - out.written;
-        allowed = room <= 0 ? 0 : std::min<size_t>(count, static_cast<size_t>(room));
-    }
-    const size_t put = allowed == 0 ? 0 : std::fwrite(data, 1, allowed, out.file);
-    out.written += static_cast<int64_t>(put);
-    if (put < count) out.failed = true;
+    if (count > 0) platform::SafeWrite(out, data, count);
 }
 
 void WriteByte(OutputFile& out, uint8_t value) {
@@ -101,47 +83,15 @@ bool WriteModFile(OutputFile& out, const Module& m) {
         WriteBytes(out, data, inBlock);
         WriteBytes(out, Silence.data(), bytes - inBlock);
     }
-    return !out.failed;
+    return out.error == 0;
 }
 
 }  // namespace
 
-void SetSaveFaultAfterBytes(int64_t bytes) {
-    SaveFaultAfterBytes = bytes;
-}
-
 bool SaveModuleFile(const std::string& name, const Module& m) {
-    namespace fs = std::filesystem;
-    fs::path target = platform::HostPath(WithModExtension(name));
-    // Saving over a link writes the file it points to and keeps the link.
-    std::error_code linkError;
-    if (fs::is_symlink(target, linkError)) {
-        const fs::path real = fs::canonical(target, linkError);
-        if (!linkError) target = real;
-    }
-
-    // A fresh temporary beside the target, so the rename never crosses file systems.
-    fs::path temporary;
     OutputFile out;
-    for (int attempt = 0; attempt < 100 && out.file == nullptr; ++attempt) {
-        temporary = target.parent_path() / (".orvane-save-" + std::to_string(attempt) + ".tmp");
-        out.file = std::fopen(temporary.c_str(), "wbx");
-    }
-    if (out.file == nullptr) return false;
-
-    bool ok = WriteModFile(out, m);
-    if (std::fflush(out.file) != 0) ok = false;
-    if (ok && ::fsync(::fileno(out.file)) != 0) ok = false;  // on the disk before it replaces the old file
-    if (std::fclose(out.file) != 0) ok = false;
-
-    std::error_code error;
-    if (ok) {
-        // The saved file keeps the permissions of the one it replaces.
-        const fs::file_status old = fs::status(target, error);
-        if (!error && fs::exists(old)) fs::permissions(temporary, old.permissions(), error);
-        fs::rename(temporary, target, error);
-        ok = !error;
-    }
-    if (!ok) fs::remove(temporary, error);
-    return ok;
+    if (!platform::SafeOpen(out, platform::HostPath(WithModExtension(name)))) return false;
+    if (WriteModFile(out, m) && platform::SafeCommit(out)) return true;
+    platform::SafeAbort(out);
+    return false;
 }

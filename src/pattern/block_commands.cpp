@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 
+#include "gui/event_codes.h"
+#include "module/editor_state.h"
 #include "pattern/pattern_view.h"
 #include "platform/input.h"
-#include "shell/editor_state.h"
 
 void CopyBlock() {
     if (BlockBeginRow < 0 || BlockEndRow < 0) return;
@@ -27,8 +28,7 @@ void BlockCommand() {
     if (key == 0) {
         platform::ReadKey();  // the scan code of a function or cursor key: no block command
     } else {
-        if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 32);
-        switch (key) {
+        switch (UpperCase(key)) {
             case 'B':
                 BlockBeginRow = CurrentRow;
                 BlockTrack = CurrentTrack;

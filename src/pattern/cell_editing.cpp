@@ -1,18 +1,10 @@
 #include "pattern/cell_editing.h"
 
+#include "gui/event_codes.h"
+#include "module/editor_state.h"
 #include "pattern/pattern_view.h"
-#include "shell/editor_state.h"
 
 namespace {
-
-constexpr uint16_t KeyHome = 1071;
-constexpr uint16_t KeyUp = 1072;
-constexpr uint16_t KeyPgUp = 1073;
-constexpr uint16_t KeyLeft = 1075;
-constexpr uint16_t KeyRight = 1077;
-constexpr uint16_t KeyEnd = 1079;
-constexpr uint16_t KeyDown = 1080;
-constexpr uint16_t KeyPgDn = 1081;
 
 constexpr uint8_t CommandVibrato = 4;
 constexpr uint8_t CommandVolumeSlide = 10;

@@ -4,7 +4,7 @@
 
 #include "gui/font.h"
 #include "gui/framebuffer.h"
-#include "shell/editor_state.h"
+#include "module/editor_state.h"
 
 namespace {
 

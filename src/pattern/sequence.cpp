@@ -2,8 +2,8 @@
 
 #include "gui/font.h"
 #include "gui/widgets.h"
+#include "module/editor_state.h"
 #include "pattern/pattern_view.h"
-#include "shell/editor_state.h"
 
 void DrawSequence() {
     const OrderTable& orders = TheModule->orders;

@@ -2,6 +2,7 @@
 // give them.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -34,6 +35,12 @@ int MouseRawY();
 void MouseSetRawPos(int x, int y);
 void MouseSetRangeX(int minX, int maxX);
 void MouseSetRangeY(int minY, int maxY);
+
+// --- Files dropped on the window -----------------------------------------------------------
+// The path of a file dropped on the window, waiting until the program takes it; a drop also
+// ends a WaitForInput. A later drop replaces one not taken yet.
+bool DropPending();
+bool TakeDroppedFile(std::string& path);
 
 // --- Waiting --------------------------------------------------------------------------------
 constexpr int UntilNextPicture = -1;

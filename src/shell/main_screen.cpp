@@ -8,9 +8,9 @@
 #include "gui/framebuffer.h"
 #include "gui/widgets.h"
 #include "instrument/instrument_panel.h"
+#include "module/editor_state.h"
 #include "pattern/pattern_view.h"
 #include "pattern/sequence.h"
-#include "shell/editor_state.h"
 
 const std::string_view TitleText = "< THE ORVANE v 2.41 BY ITS DEVELOPERS >";
 

@@ -4,12 +4,12 @@
 
 #include "gui/framebuffer.h"
 #include "gui/input_events.h"
+#include "module/editor_state.h"
+#include "module/mod_reader.h"
 #include "platform/directory.h"
 #include "platform/platform.h"
 #include "playback/output.h"
-#include "shell/editor_state.h"
 #include "shell/main_screen.h"
-#include "module/mod_reader.h"
 
 void LoadModuleCommand(bool interactive) {
     SampleFileName.clear();

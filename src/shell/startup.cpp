@@ -6,12 +6,12 @@
 
 #include "gui/framebuffer.h"
 #include "gui/input_events.h"
+#include "module/editor_state.h"
 #include "module/mod_reader.h"
 #include "platform/console.h"
 #include "platform/directory.h"
 #include "playback/output.h"
 #include "playback/sound_driver.h"
-#include "shell/editor_state.h"
 #include "shell/main_loop.h"
 #include "shell/module_commands.h"
 

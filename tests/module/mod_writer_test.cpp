@@ -6,6 +6,7 @@
 
 #include "mod_files.h"
 #include "module/mod_reader.h"
+#include "platform/safe_file.h"
 #include "support/module_builder.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 class ModWriter : public ModuleFileTest {
 protected:
     void TearDown() override {
-        SetSaveFaultAfterBytes(-1);
+        platform::SetSafeWriteFaultAfterBytes(-1);
         ModuleFileTest::TearDown();
     }
     Bytes Save(const Module& m, const std::string& name = "out.mod") {
@@ -141,14 +142,14 @@ TEST_F(ModWriter, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
     WriteWholeFile(dir / "keep.mod", old);
     ModuleBuilder b;
     for (int64_t faultAt : {0, 100, 1084, 2107}) {
-        SetSaveFaultAfterBytes(faultAt);
+        platform::SetSafeWriteFaultAfterBytes(faultAt);
         EXPECT_FALSE(SaveModuleFile(Path("keep.mod"), b.Get())) << faultAt;
         EXPECT_EQ(ReadWholeFile(dir / "keep.mod"), old) << faultAt;
         EXPECT_EQ(
             std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1)
             << faultAt;
     }
-    SetSaveFaultAfterBytes(2108);  // exactly the file's size: nothing fails
+    platform::SetSafeWriteFaultAfterBytes(2108);  // exactly the file's size: nothing fails
     EXPECT_TRUE(SaveModuleFile(Path("keep.mod"), b.Get()));
     EXPECT_EQ(ReadWholeFile(dir / "keep.mod").size(), 2108u);
 }

@@ -10,8 +10,8 @@
 
 #include "gui/font.h"
 #include "gui/framebuffer.h"
+#include "module/editor_state.h"
 #include "platform/headless/headless.h"
-#include "shell/editor_state.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
 

@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "platform/common/audio_core.h"
 #include "platform/common/bios.h"
+#include "platform/common/dropped_file.h"
 #include "platform/common/mouse_driver.h"
 #include "platform/common/picture.h"
 #include "platform/console.h"
@@ -196,6 +197,9 @@ bool ConsumeScript() {
             case Op::Shot:
                 WriteShot(cmd.path);
                 break;
+            case Op::Drop:
+                platform::detail::PostDroppedFile(cmd.path);
+                return true;
         }
     }
     return false;
@@ -236,6 +240,7 @@ void Reset() {
     platform::SetBreakCheck(true);
     platform::detail::AudioCoreReset();
     platform::detail::BlocksReset();
+    platform::detail::ResetDroppedFile();
 }
 
 bool LoadScript(const std::string& text, ScriptError& error) {

@@ -208,6 +208,13 @@ bool ParseScript(const std::string& text, std::vector<Command>& commands, int& e
             cmd.path = std::filesystem::absolute(args[0], ec).string();
             if (ec) return fail("bad file name");
             commands.push_back(cmd);
+        } else if (lverb == "drop") {
+            if (args.size() != 1) return fail("drop takes a file name");
+            cmd.op = Op::Drop;
+            std::error_code ec;
+            cmd.path = std::filesystem::absolute(args[0], ec).string();
+            if (ec) return fail("bad file name");
+            commands.push_back(cmd);
         } else {
             return fail("unknown command '" + verb + "'");
         }

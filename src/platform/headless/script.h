@@ -6,7 +6,7 @@
 
 namespace headless::detail {
 
-enum class Op { Key, Move, Press, Release, PressHeld, Shift, Wait, Shot };
+enum class Op { Key, Move, Press, Release, PressHeld, Shift, Wait, Shot, Drop };
 
 // A key as both keyboards give it.
 struct KeyStroke {
@@ -27,7 +27,7 @@ struct Command {
     int count = 0;       // pictures for Wait
     uint8_t button = 1;  // Press, Release, PressHeld
     bool down = false;   // Shift
-    std::string path;    // Shot, made absolute when parsed
+    std::string path;    // Shot and Drop, made absolute when parsed
 };
 
 // Parses the whole text; on a bad line gives its number and what is wrong.

@@ -1,27 +1,28 @@
-#include "shell/editor_state.h"
+// The editor's global variables; their start values are given once, by InitEditorState.
+#include "module/editor_state.h"
 
 #include <memory>
 
-Module* TheModule = nullptr;
+Module* TheModule;
 
-uint8_t CurrentInstrument = 1;
-uint8_t WaveZoom = 5;
-uint16_t WaveScroll = 0;
-uint8_t SequencePosition = 0;
-uint8_t CurrentPattern = 0;
-uint8_t CurrentRow = 0;
-uint8_t SubColumn = 0;
-uint8_t CurrentTrack = 0;
-bool ShiftDown = false;
-bool ShiftWasDown = false;
-int16_t BlockPattern = -1;
-int16_t BlockTrack = -1;
-int16_t BlockBeginRow = -1;
-int16_t BlockEndRow = -1;
-bool ModuleSaved = true;
+uint8_t CurrentInstrument;
+uint8_t WaveZoom;
+uint16_t WaveScroll;
+uint8_t SequencePosition;
+uint8_t CurrentPattern;
+uint8_t CurrentRow;
+uint8_t SubColumn;
+uint8_t CurrentTrack;
+bool ShiftDown;
+bool ShiftWasDown;
+int16_t BlockPattern;
+int16_t BlockTrack;
+int16_t BlockBeginRow;
+int16_t BlockEndRow;
+bool ModuleSaved;
 std::string ModuleFileName;
 std::string StartDirectory;
-std::string SampleMask = "*.SMP";
+std::string SampleMask;
 std::string SampleFileName;
 
 void InitEditorState() {

@@ -1,0 +1,12 @@
+// The file selector: a window listing the files matching a mask and the subdirectories of the
+// current directory, with a name field for the mask or a typed name.
+#pragma once
+#include <string>
+#include <string_view>
+
+// The mask of the last listing (at most 127 characters).
+extern std::string LastMask;
+
+// Lets the user choose or type a file; the mask's directory part and the chosen name, the
+// typed name as it stands, or the empty string when the user cancels.
+std::string SelectFile(std::string_view title, std::string_view mask);

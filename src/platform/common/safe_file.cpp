@@ -1,0 +1,212 @@
+#include "platform/safe_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+constexpr int NotRegularFile = -1;  // our own error code beside errno's
+int64_t FaultAfterBytes = -1;
+
+void Fail(SafeFile& f, int error) {
+    if (f.error == 0) f.error = error;
+}
+
+// The file a name stands for: a symbolic link is followed so that saving keeps the link.
+fs::path ResolveTarget(const fs::path& path) {
+    std::error_code ec;
+    fs::path target = path;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+
+int OpenUnnamed(const std::string& directory) {
+#ifdef O_TMPFILE
+    // The unnamed file gets its name through /proc when it is committed.
+    if (::access("/proc/self/fd", X_OK) != 0) return -1;
+    return ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#else
+    (void)directory;
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+}
+
+// A name in the folder that does not exist yet.
+int OpenNamed(const std::string& directory, std::string& name) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        name = (fs::path(directory) /
+                (".orvane-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp"))
+                   .string();
+        const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Gives the unnamed temporary a name beside the target, so it can be renamed over it.
+bool NameTemporary(SafeFile& f) {
+    const std::string procPath = "/proc/self/fd/" + std::to_string(f.fd);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const std::string name = (fs::path(f.directory) / (".orvane-" + std::to_string(::getpid()) + "-" +
+                                                           std::to_string(attempt) + ".tmp"))
+                                     .string();
+        if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            f.temporary = name;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    Fail(f, errno);
+    return false;
+}
+
+}  // namespace
+
+std::FILE* OpenRegularForReading(const std::string& hostPath) {
+    // Non-blocking, so that opening a FIFO does not wait for a writer; the type is checked on
+    // what was opened, not on the name.
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) ::close(fd);
+    return file;
+}
+
+bool SafeOpen(SafeFile& f, const std::string& hostPath) {
+    f = SafeFile{};
+    const fs::path target = ResolveTarget(hostPath.empty() ? fs::path(".") : fs::path(hostPath));
+    f.target = target.string();
+    f.directory = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+
+    struct stat st {};
+    if (::stat(f.target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            Fail(f, S_ISDIR(st.st_mode) ? EISDIR : NotRegularFile);
+            return false;
+        }
+    } else if (errno != ENOENT) {
+        Fail(f, errno);
+        return false;
+    }
+
+    f.fd = OpenUnnamed(f.directory);
+    if (f.fd < 0) f.fd = OpenNamed(f.directory, f.temporary);
+    if (f.fd < 0) {
+        Fail(f, errno);
+        return false;
+    }
+    return true;
+}
+
+bool SafeWrite(SafeFile& f, const void* data, size_t count) {
+    if (f.error != 0 || f.fd < 0) return false;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    while (count > 0) {
+        size_t allowed = count;
+        if (FaultAfterBytes >= 0) {
+            const int64_t room = FaultAfterBytes - f.written;
+            if (room <= 0) {
+                Fail(f, ENOSPC);
+                return false;
+            }
+            if (static_cast<uint64_t>(room) < allowed) allowed = static_cast<size_t>(room);
+        }
+        const ssize_t put = ::write(f.fd, bytes, allowed);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            Fail(f, errno);
+            return false;
+        }
+        if (put == 0) {
+            Fail(f, ENOSPC);
+            return false;
+        }
+        bytes += put;
+        count -= static_cast<size_t>(put);
+        f.written += put;
+    }
+    return true;
+}
+
+bool SafeCommit(SafeFile& f) {
+    if (f.fd < 0) {
+        Fail(f, EBADF);
+        return false;
+    }
+    if (f.error == 0) {
+        // The saved file keeps the permissions of the one it replaces.
+        struct stat old {};
+        if (::stat(f.target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(f.fd, old.st_mode & 07777);
+        // On the disk before it replaces the old file.
+        if (::fsync(f.fd) != 0) Fail(f, errno);
+    }
+    if (f.error == 0 && f.temporary.empty()) NameTemporary(f);
+    if (::close(f.fd) != 0) Fail(f, errno);
+    f.fd = -1;
+    if (f.error == 0 && ::rename(f.temporary.c_str(), f.target.c_str()) != 0) Fail(f, errno);
+    if (f.error != 0) {
+        if (!f.temporary.empty()) ::unlink(f.temporary.c_str());
+        f.temporary.clear();
+        return false;
+    }
+    f.temporary.clear();
+    // The rename itself is made durable with the folder.
+    const int dir = ::open(f.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+void SafeAbort(SafeFile& f) {
+    if (f.fd >= 0) ::close(f.fd);
+    f.fd = -1;
+    if (!f.temporary.empty()) ::unlink(f.temporary.c_str());
+    f.temporary.clear();
+}
+
+std::string SafeErrorText(const SafeFile& f) {
+    if (f.error == 0) return {};
+    if (f.error == NotRegularFile) return "not a regular file";
+    return std::strerror(f.error);
+}
+
+bool SafeWriteFile(const std::string& hostPath, const void* data, size_t count, std::string* errorText) {
+    SafeFile f;
+    const bool ok = SafeOpen(f, hostPath) && SafeWrite(f, data, count) && SafeCommit(f);
+    if (!ok) {
+        SafeAbort(f);
+        if (errorText) *errorText = SafeErrorText(f);
+    }
+    return ok;
+}
+
+void SetSafeWriteFaultAfterBytes(int64_t bytes) {
+    FaultAfterBytes = bytes;
+}
+
+}  // namespace platform

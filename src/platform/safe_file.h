@@ -1,0 +1,52 @@
+// Host file services for the program's files: opening a file for reading that cannot block,
+// and the one safe-write path by which every file the program and its tools write reaches
+// the disk. A written file goes to a temporary beside its target (unnamed where the file
+// system allows, so a killed process leaves nothing behind), is flushed to the disk and then
+// renamed over the target; until then the old file is untouched, and after any failure it
+// is byte-identical and no temporary is left.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+// Opens an existing regular file for reading; nullptr (and errno set) for anything else: a
+// missing file, a directory, a FIFO, a device or a socket is never opened in a way that can
+// block.
+std::FILE* OpenRegularForReading(const std::string& hostPath);
+
+// A file being written in place of its target.
+struct SafeFile {
+    int fd = -1;
+    std::string target;     // the file that will be replaced (a link's target, the link kept)
+    std::string directory;  // where the temporary lives: the target's folder
+    std::string temporary;  // the named temporary; empty while it is unnamed
+    int64_t written = 0;
+    int error = 0;  // errno of the first failure, 0 while all went well
+};
+
+// Starts writing hostPath. false when the temporary cannot be made or the target exists and
+// is not a regular file (a directory, a FIFO, a device, a socket); f.error tells why.
+bool SafeOpen(SafeFile& f, const std::string& hostPath);
+// Writes count bytes; a failure is remembered and later writes are skipped.
+bool SafeWrite(SafeFile& f, const void* data, size_t count);
+// Flushes the temporary to the disk, gives it the old file's permissions and renames it over
+// the target. false on any failure now or before: the old file is left and the temporary
+// removed.
+bool SafeCommit(SafeFile& f);
+// Gives up: the temporary is removed, the target untouched. Harmless after a commit.
+void SafeAbort(SafeFile& f);
+// What went wrong, in words ("No space left on device", "not a regular file").
+std::string SafeErrorText(const SafeFile& f);
+
+// The whole file at once through the same path.
+bool SafeWriteFile(const std::string& hostPath, const void* data, size_t count,
+                   std::string* errorText = nullptr);
+
+// Test hook: writes fail with "no space left" once this many bytes went into one file
+// (-1 = never).
+void SetSafeWriteFaultAfterBytes(int64_t bytes);
+
+}  // namespace platform

@@ -1,0 +1,108 @@
+// The one safe-write path: the old file survives every failure, nothing is left beside it,
+// and targets that are not regular files are refused.
+#include "platform/safe_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SafeFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("orvane-safe-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        platform::SetSafeWriteFaultAfterBytes(-1);
+        fs::remove_all(dir);
+    }
+    std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+    size_t Entries() {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    }
+
+    fs::path dir;
+};
+
+TEST_F(SafeFileTest, ReplacesTheFileAndKeepsItsPermissions) {
+    const fs::path target = dir / "song.mod";
+    Write(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(platform::SafeWriteFile(target.string(), "new bytes", 9));
+    EXPECT_EQ(Read(target), "new bytes");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Entries(), 1u);
+}
+
+TEST_F(SafeFileTest, AFailedWriteOrAnAbortLeavesTheOldFileAndNoTemporary) {
+    const fs::path target = dir / "keep.wav";
+    Write(target, "old");
+    for (int64_t faultAt : {0, 1, 5}) {
+        platform::SetSafeWriteFaultAfterBytes(faultAt);
+        std::string error;
+        EXPECT_FALSE(platform::SafeWriteFile(target.string(), "123456", 6, &error)) << faultAt;
+        EXPECT_EQ(error, "No space left on device");
+        EXPECT_EQ(Read(target), "old");
+        EXPECT_EQ(Entries(), 1u);
+    }
+    platform::SetSafeWriteFaultAfterBytes(-1);
+    platform::SafeFile f;
+    ASSERT_TRUE(platform::SafeOpen(f, target.string()));
+    ASSERT_TRUE(platform::SafeWrite(f, "partial", 7));
+    platform::SafeAbort(f);
+    EXPECT_EQ(Read(target), "old");
+    EXPECT_EQ(Entries(), 1u);
+}
+
+TEST_F(SafeFileTest, RefusesTargetsThatAreNotRegularFilesAndMissingFolders) {
+    fs::create_directories(dir / "folder.mod");
+    ASSERT_EQ(::mkfifo((dir / "pipe.wav").c_str(), 0600), 0);
+    std::string error;
+    EXPECT_FALSE(platform::SafeWriteFile((dir / "folder.mod").string(), "x", 1, &error));
+    EXPECT_EQ(error, "Is a directory");
+    EXPECT_FALSE(platform::SafeWriteFile((dir / "pipe.wav").string(), "x", 1, &error));
+    EXPECT_EQ(error, "not a regular file");
+    EXPECT_FALSE(platform::SafeWriteFile("/dev/null", "x", 1, &error));
+    EXPECT_FALSE(platform::SafeWriteFile((dir / "missing" / "x.mod").string(), "x", 1, &error));
+    EXPECT_TRUE(fs::is_directory(dir / "folder.mod"));
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe.wav"));
+    EXPECT_EQ(Entries(), 2u);
+}
+
+TEST_F(SafeFileTest, WritingThroughALinkKeepsTheLink) {
+    Write(dir / "real.mod", "old");
+    fs::create_symlink("real.mod", dir / "link.mod");
+    ASSERT_TRUE(platform::SafeWriteFile((dir / "link.mod").string(), "new", 3));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.mod"));
+    EXPECT_EQ(Read(dir / "real.mod"), "new");
+}
+
+TEST_F(SafeFileTest, ReadingOpensOnlyRegularFilesAndNeverBlocks) {
+    Write(dir / "a.smp", "abc");
+    fs::create_directories(dir / "b.smp");
+    ASSERT_EQ(::mkfifo((dir / "c.smp").c_str(), 0600), 0);
+    std::FILE* file = platform::OpenRegularForReading((dir / "a.smp").string());
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    EXPECT_EQ(platform::OpenRegularForReading((dir / "b.smp").string()), nullptr);
+    EXPECT_EQ(platform::OpenRegularForReading((dir / "c.smp").string()),
+              nullptr);  // would block on a plain open
+    EXPECT_EQ(platform::OpenRegularForReading((dir / "none.smp").string()), nullptr);
+}
+
+}  // namespace
