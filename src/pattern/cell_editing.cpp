@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr uint8_t CommandVibrato = 4;
-constexpr uint8_t CommandVolumeSlide = 10;
-
 PatternCell& CursorCell() {
     return TheModule->patterns[CurrentPattern][CurrentRow][CurrentTrack];
 }
@@ -70,12 +67,12 @@ void EditInstrument(PatternCell& cell, uint16_t code) {
 }
 
 uint8_t ShiftInDigit(uint8_t command, int p, int d) {
-    if (command == CommandVibrato) {
+    if (command == EffectVibrato) {
         // The two hexadecimal digits scroll left like decimal ones.
         const int v = (p % 16) * 16 + d;
         return static_cast<uint8_t>(v > 0x99 ? d : v);
     }
-    if (command == CommandVolumeSlide) {
+    if (command == EffectVolumeSlide) {
         if ((p >> 4) != 0) {
             int x = ((p / 16) % 10) * 10 + d;
             if (x > 15) x %= 10;
@@ -95,26 +92,26 @@ void EditEffect(PatternCell& cell, uint16_t code) {
     } else {
         switch (code) {
             case 'B':
-                cell.effectCommand = 13;
+                cell.effectCommand = EffectPatternBreak;
                 break;
             case 'I':
-                cell.effectCommand = CommandVibrato;
+                cell.effectCommand = EffectVibrato;
                 break;
             case 'J':
-                cell.effectCommand = 11;
+                cell.effectCommand = EffectPositionJump;
                 break;
             case 'S':
-                cell.effectCommand = 15;
+                cell.effectCommand = EffectSetSpeed;
                 break;
             case 'V':
-                cell.effectCommand = 12;
+                cell.effectCommand = EffectSetVolume;
                 break;
             case '<':
-                cell.effectCommand = CommandVolumeSlide;
+                cell.effectCommand = EffectVolumeSlide;
                 cell.effectParam = 1;
                 break;
             case '>':
-                cell.effectCommand = CommandVolumeSlide;
+                cell.effectCommand = EffectVolumeSlide;
                 cell.effectParam = 16;
                 break;
             default:
@@ -122,8 +119,8 @@ void EditEffect(PatternCell& cell, uint16_t code) {
         }
     }
     // Speeds, volumes and positions above 64 are cut to their last digit.
-    if (cell.effectParam > 64 && cell.effectCommand != CommandVibrato &&
-        cell.effectCommand != CommandVolumeSlide)
+    if (cell.effectParam > 64 && cell.effectCommand != EffectVibrato &&
+        cell.effectCommand != EffectVolumeSlide)
         cell.effectParam = static_cast<uint8_t>(cell.effectParam % 10);
     DrawPatternView();
 }
@@ -206,14 +203,14 @@ void MinusKey() {
             ModuleSaved = false;
         }
     } else if (SubColumn == 2) {
-        cell.effectCommand = 2;
+        cell.effectCommand = EffectPortamentoDown;
         DrawPatternView();
     }
 }
 
 void PlusKey() {
     if (SubColumn != 2) return;
-    CursorCell().effectCommand = 1;
+    CursorCell().effectCommand = EffectPortamentoUp;
     DrawPatternView();
 }
 

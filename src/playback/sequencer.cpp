@@ -57,25 +57,25 @@ bool CompletesPasses(uint16_t position, uint16_t row) {
 void ApplyCommand(const PatternCell& cell, Voice& v, ChannelEffects& fx, uint16_t& row) {
     const uint8_t p = cell.effectParam;
     switch (cell.effectCommand & 0x0F) {
-        case 0x1:
+        case EffectPortamentoUp:
             v.step = static_cast<uint16_t>(v.step + SlideRamp[std::min<int>(p, 64)]);
             break;
-        case 0x2:
+        case EffectPortamentoDown:
             v.step = static_cast<uint16_t>(v.step - SlideRamp[std::min<int>(p, 64)]);
             break;
-        case 0xA:
+        case EffectVolumeSlide:
             fx.volumeSlide = static_cast<int16_t>(p >= 16 ? p >> 4 : -p);
             break;
-        case 0xB:
+        case EffectPositionJump:
             row = static_cast<uint16_t>(p - 1);
             break;
-        case 0xC:
+        case EffectSetVolume:
             v.volume = std::min<uint8_t>(p, MaxVoiceVolume);
             break;
-        case 0xD:
+        case EffectPatternBreak:
             row = LastRow;
             break;
-        case 0xF:
+        case EffectSetSpeed:
             Speed = p;
             TickCountdown = p;
             break;

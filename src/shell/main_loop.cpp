@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr uint16_t MaxVolume = 64;
-
 int8_t Signed8(int value) {
     return static_cast<int8_t>(value);
 }
@@ -36,7 +34,7 @@ void VolumeDown() {
 
 void VolumeUp() {
     InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
-    if (inst.volume < MaxVolume) ++inst.volume;
+    if (inst.volume < MaxInstrumentVolume) ++inst.volume;
     ShowInstrument(Signed8(CurrentInstrument));
 }
 
