@@ -32,6 +32,9 @@ struct SafeFile {
 bool SafeOpen(SafeFile& f, const std::string& hostPath);
 // Writes count bytes; a failure is remembered and later writes are skipped.
 bool SafeWrite(SafeFile& f, const void* data, size_t count);
+// Writes count bytes at offset of what was written so far, without moving on (a header
+// filled in last); a failure is remembered like SafeWrite's.
+bool SafeWriteAt(SafeFile& f, int64_t offset, const void* data, size_t count);
 // Flushes the temporary to the disk, gives it the old file's permissions and renames it over
 // the target. false on any failure now or before: the old file is left and the temporary
 // removed.
