@@ -158,6 +158,11 @@ DeviceRate OutputRate(uint8_t device) {
     return {TimerClockHz, SampleDivisor};
 }
 
+DeviceRate TickRate(uint8_t device) {
+    if (device == DeviceSoundBlaster) return {TimerClockHz, SoundBlasterDivisor};
+    return {TimerClockHz, SampleDivisor * HalfSamples};
+}
+
 uint8_t SpeakerLevel(uint8_t byte) {
     return PulseLevel(byte);
 }

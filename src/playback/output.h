@@ -30,6 +30,9 @@ struct DeviceRate {
     uint32_t denominator;
 };
 DeviceRate OutputRate(uint8_t device);
+// How often a device's output calls MixTick, ticks per second as numerator / denominator: every
+// 336 samples on the speaker and the Covox, at the timer's rate on the Sound Blaster.
+DeviceRate TickRate(uint8_t device);
 
 // What the listener hears from the speaker for a mix buffer byte: the pulse of
 // (byte >> 1) + 1 timer clocks out of the 72-clock period, saturated at 72.
