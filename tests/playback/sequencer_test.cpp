@@ -47,6 +47,41 @@ TEST_F(SequencerTest, NoteStepsByOctave) {
     }
 }
 
+TEST_F(SequencerTest, EverySemitoneOfOctave7HasItsStep) {
+    // The step table, C to B.
+    const uint16_t steps[12] = {8192,  8679,  9195,  9728,  10320, 10933,
+                                11583, 12271, 13000, 13773, 14591, 15458};
+    for (int semitone = 0; semitone < 12; ++semitone) {
+        ModuleBuilder b;
+        b.RawCell(0, 0, static_cast<uint8_t>(0x70 + semitone), 0, 0, 0)
+            .RawCell(0, 1, static_cast<uint8_t>(0x30 + semitone), 0, 0, 0);
+        StepTo(b.Get(), 0);
+        EXPECT_EQ(Voices[0].step, steps[semitone]) << "semitone " << semitone;
+        EXPECT_EQ(Voices[1].step, steps[semitone] >> 4) << "octave 3, semitone " << semitone;
+    }
+}
+
+TEST_F(SequencerTest, EverySlideAmountOfTheRamp) {
+    // The slide ramp by parameter 0..64; larger parameters take the last amount.
+    // clang-format off
+    const uint8_t ramp[65] = {
+          0,   3,   7,  10,  13,  17,  20,  23,  27,  30,  33,  37,  40,  43,  47,  50,
+         53,  57,  60,  63,  67,  70,  73,  76,  80,  83,  86,  90,  93,  96, 100, 103,
+        106, 110, 113, 116, 120, 123, 126, 130, 133, 136, 140, 143, 146, 150, 153, 156,
+        160, 163, 166, 170, 173, 176, 180, 183, 186, 190, 193, 196, 200, 203, 206, 210,
+        213,
+    };
+    // clang-format on
+    for (int p = 0; p <= 255; p += p < 70 ? 1 : 37) {
+        ModuleBuilder b;
+        b.Cell(0, 0, "C-4", 0, 0x1, p).Cell(0, 1, "C-4", 0, 0x2, p);
+        StepTo(b.Get(), 0);
+        const int amount = ramp[std::min(p, 64)];
+        EXPECT_EQ(Voices[0].step, 1024 + amount) << "up, parameter " << p;
+        EXPECT_EQ(Voices[1].step, 1024 - amount) << "down, parameter " << p;
+    }
+}
+
 TEST_F(SequencerTest, NoteWithSemitoneAbove11IsIgnored) {
     ModuleBuilder b;
     b.RawCell(0, 0, 0x2C, 0, 0, 0);
