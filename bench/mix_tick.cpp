@@ -7,15 +7,18 @@
 #include "platform/memory.h"
 #include "playback/mixer.h"
 #include "playback/output.h"
+#include "playback/sample_pick.h"
 #include "playback/sequencer.h"
 
 namespace {
 
 constexpr uint16_t SampleLength = 8192;
 
+// Argument 1: the sample bytes read by byte shuffles where the processor has them; 0: one by one.
 void BM_MixTick(benchmark::State& state) {
     headless::Reset();
     InitPlayback();
+    UseByteShuffle(state.range(0) != 0);
     const uint16_t block = platform::BlockAllocate(SampleLength / 16);
     int8_t* bytes = reinterpret_cast<int8_t*>(platform::BlockData(block));
     for (int i = 0; i < SampleLength; ++i)
@@ -42,6 +45,6 @@ void BM_MixTick(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * HalfSamples);
     headless::Reset();
 }
-BENCHMARK(BM_MixTick);
+BENCHMARK(BM_MixTick)->ArgName("shuffle")->Arg(1)->Arg(0);
 
 }  // namespace
