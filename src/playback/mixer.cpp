@@ -90,11 +90,13 @@ void EndPass(VoiceRun& r) {
     r.sounding = false;
 }
 
-// Samples the voice can play from here before its pass ends.
-uint32_t SamplesToPassEnd(const VoiceRun& r) {
+// Samples the voice can play from here before its pass ends, or wanted when it plays them all.
+uint32_t SamplesToPassEnd(const VoiceRun& r, uint32_t wanted) {
     // Only right after a repeat whose end wrapped below its start: one byte, then repeat again.
     if ((r.at >> 8) >= r.limit) return 1;
-    return ((r.limit << 8) - r.at + r.increment - 1) / r.increment;
+    const uint32_t room = (r.limit << 8) - r.at;
+    if (room > wanted * r.increment) return wanted;  // most runs: no division
+    return (room + r.increment - 1) / r.increment;
 }
 
 // The byte a voice reads for each sample of the tick; 0 where it does not sound, which
@@ -111,7 +113,8 @@ void PickVoice(VoiceRun& r, int8_t* picked) {
             std::fill(picked + i, picked + HalfSamples, r.bytes[r.at >> 8]);
             return;
         }
-        const int stop = i + static_cast<int>(std::min<uint32_t>(HalfSamples - i, SamplesToPassEnd(r)));
+        const auto wanted = static_cast<uint32_t>(HalfSamples - i);
+        const int stop = i + static_cast<int>(std::min(wanted, SamplesToPassEnd(r, wanted)));
         // No pass ends inside the run; the position may pass 24 bits only at its very end.
         r.at = PickBytes(picked + i, stop - i, r.bytes, r.blockBytes, r.at, r.increment) & PositionMask;
         i = stop;

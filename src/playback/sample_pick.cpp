@@ -50,10 +50,11 @@ bool CpuCanShuffle() {
 template <int Samples>
 __attribute__((target("ssse3"))) int PickByWindows(int8_t* out, int count, const int8_t* bytes,
                                                    uint32_t blockBytes, uint32_t& at, uint32_t increment) {
-    static_assert(Samples == 4 || Samples == 8 || Samples == 16);
+    static_assert(Samples == 4 || Samples == 8 || Samples == 16 || Samples == 32);
     const __m128i step = _mm_set1_epi16(static_cast<short>(increment));
     const __m128i lowSteps = _mm_mullo_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), step);
     const __m128i highSteps = _mm_mullo_epi16(_mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15), step);
+    const __m128i sixteenSteps = _mm_slli_epi16(step, 4);
     const uint32_t blockStep = Samples * increment;
     int done = 0;
     uint32_t position = at;
@@ -61,11 +62,19 @@ __attribute__((target("ssse3"))) int PickByWindows(int8_t* out, int count, const
         const __m128i fraction = _mm_set1_epi16(static_cast<short>(position & 0xFF));
         const __m128i low = _mm_srli_epi16(_mm_add_epi16(lowSteps, fraction), 8);
         const __m128i high =
-            Samples == 16 ? _mm_srli_epi16(_mm_add_epi16(highSteps, fraction), 8) : _mm_setzero_si128();
+            Samples >= 16 ? _mm_srli_epi16(_mm_add_epi16(highSteps, fraction), 8) : _mm_setzero_si128();
         const __m128i offsets = _mm_packus_epi16(low, high);
         const __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + (position >> 8)));
         const __m128i picked = _mm_shuffle_epi8(window, offsets);
-        if constexpr (Samples == 16) {
+        if constexpr (Samples == 32) {
+            // The second sixteen from the same window.
+            const __m128i later = _mm_add_epi16(fraction, sixteenSteps);
+            const __m128i laterOffsets = _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(lowSteps, later), 8),
+                                                          _mm_srli_epi16(_mm_add_epi16(highSteps, later), 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), picked);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done + 16),
+                             _mm_shuffle_epi8(window, laterOffsets));
+        } else if constexpr (Samples == 16) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), picked);
         } else if constexpr (Samples == 8) {
             _mm_storel_epi64(reinterpret_cast<__m128i*>(out + done), picked);
@@ -94,7 +103,9 @@ uint32_t PickBytes(int8_t* out, int count, const int8_t* bytes, uint32_t blockBy
     // The largest block whose positions all fit one window: 255 + (Samples - 1) * increment
     // stays at or below 15 * 256 + 255.
     if (ShuffleAllowed && CpuCanShuffle()) {
-        if (increment <= 256)
+        if (increment <= 123)
+            done = PickByWindows<32>(out, count, bytes, blockBytes, at, increment);
+        else if (increment <= 256)
             done = PickByWindows<16>(out, count, bytes, blockBytes, at, increment);
         else if (increment <= 548)
             done = PickByWindows<8>(out, count, bytes, blockBytes, at, increment);
