@@ -7,18 +7,17 @@
 #include "platform/memory.h"
 #include "playback/mixer.h"
 #include "playback/output.h"
-#include "playback/sample_pick.h"
 #include "playback/sequencer.h"
 
 namespace {
 
 constexpr uint16_t SampleLength = 8192;
 
-// Argument 1: the sample bytes read by byte shuffles where the processor has them; 0: one by one.
+// Argument 1: with the processor's vector extensions where it has them; 0: plain loops.
 void BM_MixTick(benchmark::State& state) {
     headless::Reset();
     InitPlayback();
-    UseByteShuffle(state.range(0) != 0);
+    UseProcessorExtensions(state.range(0) != 0);
     const uint16_t block = platform::BlockAllocate(SampleLength / 16);
     int8_t* bytes = reinterpret_cast<int8_t*>(platform::BlockData(block));
     for (int i = 0; i < SampleLength; ++i)
@@ -45,6 +44,6 @@ void BM_MixTick(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * HalfSamples);
     headless::Reset();
 }
-BENCHMARK(BM_MixTick)->ArgName("shuffle")->Arg(1)->Arg(0);
+BENCHMARK(BM_MixTick)->ArgName("extensions")->Arg(1)->Arg(0);
 
 }  // namespace

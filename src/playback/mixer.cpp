@@ -18,6 +18,8 @@ constexpr uint16_t SilentEnd = 65535;
 constexpr int SumBias = 512;                 // four contributions of -128..127 lifted to 0..1020
 constexpr uint32_t PositionMask = 0xFFFFFF;  // 16-bit position, 8-bit fraction
 
+bool ExtensionsAllowed = true;
+
 // A voice's state for one tick, in locals.
 struct VoiceRun {
     const int8_t* bytes;
@@ -124,7 +126,8 @@ void PickVoice(VoiceRun& r, int8_t* picked) {
 // Adds one voice's contributions under formula K to the sums. The shifts are constants, so
 // the loop is a few vector shifts and adds.
 template <size_t K>
-void AddVoice(int16_t* __restrict sums, const int8_t* __restrict picked) {
+[[gnu::always_inline]] inline void AddContributions(int16_t* __restrict sums,
+                                                    const int8_t* __restrict picked) {
     constexpr GainFormula f = GainTable[K];
     for (int i = 0; i < HalfSamples; ++i) {
         const int16_t s = picked[i];
@@ -132,12 +135,41 @@ void AddVoice(int16_t* __restrict sums, const int8_t* __restrict picked) {
     }
 }
 
+template <size_t K>
+void AddVoice(int16_t* __restrict sums, const int8_t* __restrict picked) {
+    AddContributions<K>(sums, picked);
+}
+
 using VoiceAdder = void (*)(int16_t*, const int8_t*);
 template <size_t... K>
 constexpr std::array<VoiceAdder, sizeof...(K)> MakeAdders(std::index_sequence<K...>) {
     return {&AddVoice<K>...};
 }
-constexpr auto AddByGain = MakeAdders(std::make_index_sequence<GainTable.size()>{});
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same loops twice as wide, for processors with 256-bit integer vectors.
+template <size_t K>
+__attribute__((target("avx2"))) void AddVoiceWide(int16_t* __restrict sums, const int8_t* __restrict picked) {
+    AddContributions<K>(sums, picked);
+}
+
+template <size_t... K>
+constexpr std::array<VoiceAdder, sizeof...(K)> MakeWideAdders(std::index_sequence<K...>) {
+    return {&AddVoiceWide<K>...};
+}
+
+const std::array<VoiceAdder, GainTable.size()>& Adders() {
+    static constexpr auto Narrow = MakeAdders(std::make_index_sequence<GainTable.size()>{});
+    static constexpr auto Wide = MakeWideAdders(std::make_index_sequence<GainTable.size()>{});
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide && ExtensionsAllowed ? Wide : Narrow;
+}
+#else
+const std::array<VoiceAdder, GainTable.size()>& Adders() {
+    static constexpr auto Narrow = MakeAdders(std::make_index_sequence<GainTable.size()>{});
+    return Narrow;
+}
+#endif
 
 // Voice by voice: the bytes each reads, then its contributions onto the sums, which start at
 // the bias. The sums lie in 0..1020, so 16 bits hold them and no clipping is needed.
@@ -145,11 +177,12 @@ void MixHalf(uint8_t* __restrict out) {
     alignas(64) int8_t picked[HalfSamples];
     alignas(64) int16_t sums[HalfSamples];
     std::fill(sums, sums + HalfSamples, int16_t{SumBias});
+    const auto& adders = Adders();
     for (int t = 0; t < VoiceCount; ++t) {
         VoiceRun r = LoadVoice(Voices[t], Channels[t]);
         if (!r.sounding) continue;  // contributes 0
         PickVoice(r, picked);
-        AddByGain[r.gainLevel](sums, picked);
+        adders[static_cast<size_t>(r.gainLevel)](sums, picked);
         StoreVoice(r, Voices[t]);
     }
     for (int i = 0; i < HalfSamples; ++i) out[i] = static_cast<uint8_t>(sums[i] >> 2);
@@ -161,7 +194,12 @@ void InitMixer() {
     MixBuffer.fill(128);
     ReadCursor = 0;
     FillHalf = 0;
-    UseByteShuffle(true);
+    UseProcessorExtensions(true);
+}
+
+void UseProcessorExtensions(bool on) {
+    ExtensionsAllowed = on;
+    UseByteShuffle(on);
 }
 
 void MixTick() {

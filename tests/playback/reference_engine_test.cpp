@@ -1,13 +1,12 @@
 // The engine against a slow model written straight from its rules: one output sample at a
 // time, one voice at a time, every position test made where the rules make it, with tables of
 // its own. Random voices and random modules must give the same bytes and the same state after
-// every tick, whether the mixer reads the samples with byte shuffles or one byte at a time.
+// every tick, whether the mixer uses the processor's vector extensions or plain loops.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
-#include "playback/sample_pick.h"
 #include "playback_fixture.h"
 
 namespace {
@@ -211,10 +210,10 @@ class ReferenceEngineTest : public PlaybackTest, public testing::WithParamInterf
 protected:
     void SetUp() override {
         PlaybackTest::SetUp();
-        UseByteShuffle(GetParam());
+        UseProcessorExtensions(GetParam());
     }
     void TearDown() override {
-        UseByteShuffle(true);
+        UseProcessorExtensions(true);
         PlaybackTest::TearDown();
     }
 
@@ -260,7 +259,7 @@ protected:
 TEST_P(ReferenceEngineTest, RandomVoicesMixAsTheRulesSay) {
     for (int round = 0; round < 300; ++round) {
         InitPlayback();
-        UseByteShuffle(GetParam());
+        UseProcessorExtensions(GetParam());
         Model model;
         TickCountdown = 250;
         model.countdown = 250;
@@ -323,7 +322,7 @@ TEST_P(ReferenceEngineTest, RandomModulesPlayAsTheRulesSay) {
     // instrument volume words carry a finetune in their high byte.
     for (int round = 0; round < 25; ++round) {
         InitPlayback();
-        UseByteShuffle(GetParam());
+        UseProcessorExtensions(GetParam());
         ModuleBuilder b;
         for (int n = 1; n <= 12; ++n) {
             const int length = Uniform(0, 4) == 0 ? Uniform(1, 20) : Uniform(100, 6000);
@@ -371,7 +370,7 @@ TEST_P(ReferenceEngineTest, RandomModulesPlayAsTheRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(ReadingSamples, ReferenceEngineTest, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "ByteShuffle" : "OneByOne";
+                             return info.param ? "VectorExtensions" : "PlainLoops";
                          });
 
 }  // namespace

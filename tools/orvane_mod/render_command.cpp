@@ -37,11 +37,14 @@ constexpr int PullSamples = 1 << 17;
 constexpr double ProgressAfterSeconds = 1;
 constexpr double ProgressEverySeconds = 0.1;
 
-// "M:SS" for a number of seconds.
+// "M:SS", or "H:MM:SS" from an hour on, for a number of seconds.
 std::string Clock(double seconds) {
     const auto whole = static_cast<long>(seconds);
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+    char text[40];
+    if (whole >= 3600)
+        std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+    else
+        std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
     return text;
 }
 
