@@ -167,6 +167,18 @@ TEST_F(RenderCommandTest, PatternOptionAndTimeLimit) {
     EXPECT_EQ(data.back(), (50 + 512) >> 2);
 }
 
+TEST_F(RenderCommandTest, PlayEndsWhereTheSongComesBack) {
+    // Row 0 jumps to itself: the song is one row long and play stops after it by itself.
+    ModuleBuilder b;
+    b.Cell(0, 0, "---", 0, 0xF, 2).Cell(0, 1, "---", 0, 0xB, 0);
+    ASSERT_TRUE(SaveModuleFile(Path("short.mod"), b.Get()));
+    const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy timeout 60 " + tool_.string() +
+                                " play " + Path("short.mod") + " > " + Path("play.txt") + " 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "124 would be the timeout";
+}
+
 TEST_F(RenderCommandTest, BadArgumentsSayWhatIsWrongAndWriteNothing) {
     ModuleBuilder b;
     ASSERT_TRUE(SaveModuleFile(Path("one.mod"), b.Get()));
