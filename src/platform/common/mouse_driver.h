@@ -38,8 +38,12 @@ struct MouseDriver {
         y = Clamp(minY + sy * (maxY - minY + 1) / ScreenHeight, minY, maxY);
     }
     // The middle of the screen pixel under the driver's position.
-    float ScreenX() const { return (x - minX + 0.5f) * ScreenWidth / (maxX - minX + 1); }
-    float ScreenY() const { return (y - minY + 0.5f) * ScreenHeight / (maxY - minY + 1); }
+    float ScreenX() const {
+        return (static_cast<float>(x - minX) + 0.5f) * ScreenWidth / static_cast<float>(maxX - minX + 1);
+    }
+    float ScreenY() const {
+        return (static_cast<float>(y - minY) + 0.5f) * ScreenHeight / static_cast<float>(maxY - minY + 1);
+    }
 };
 
 }  // namespace platform::detail
