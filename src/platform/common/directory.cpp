@@ -105,16 +105,15 @@ bool FindFirst(const std::string& mask, uint8_t attr, FindEntry& entry, FindStat
     }
     std::vector<FindEntry> found;
     fs::directory_iterator it(directory, ec);
-    if (!ec) {
-        for (const fs::directory_entry& child : it) {
-            const std::string name = child.path().filename().string();
-            std::error_code typeError;
-            if (!child.is_directory(typeError) && !child.is_regular_file(typeError)) continue;
-            const uint8_t entryAttr = HostAttributes(child, name);
-            if (AttributesWanted(entryAttr, attr) && DosMaskMatch(pattern, name))
-                found.push_back({name, entryAttr});
-        }
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::directory_entry& child = *it;
+        const std::string name = child.path().filename().string();
+        std::error_code typeError;
+        if (!child.is_directory(typeError) && !child.is_regular_file(typeError)) continue;
+        const uint8_t entryAttr = HostAttributes(child, name);
+        if (AttributesWanted(entryAttr, attr) && DosMaskMatch(pattern, name)) found.push_back({name, entryAttr});
     }
+    state.unreadable = static_cast<bool>(ec);
     // The host's own order is arbitrary; a listing sorted by name is stable from run to run.
     std::sort(found.begin(), found.end(), [](const FindEntry& a, const FindEntry& b) {
         return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
@@ -128,6 +127,29 @@ bool FindNext(FindEntry& entry, FindState& state) {
     if (state.next >= state.pending.size()) return false;
     entry = state.pending[state.next++];
     return true;
+}
+
+std::string ExistingNameCase(const std::string& dosPath) {
+    std::error_code ec;
+    const std::string hostPath = HostPath(dosPath);
+    if (hostPath.empty() || fs::exists(fs::symlink_status(hostPath, ec))) return dosPath;
+    const size_t cut = dosPath.find_last_of("\\/:");
+    const std::string prefix = cut == std::string::npos ? std::string() : dosPath.substr(0, cut + 1);
+    const std::string name = dosPath.substr(prefix.size());
+    const std::string hostDirectory = HostPath(prefix);
+    std::string found;
+    int matches = 0;
+    fs::directory_iterator it(hostDirectory.empty() ? "." : hostDirectory, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string candidate = it->path().filename().string();
+        if (candidate.size() == name.size() &&
+            std::equal(candidate.begin(), candidate.end(), name.begin(),
+                       [](char a, char b) { return Upper(a) == Upper(b); })) {
+            found = candidate;
+            ++matches;
+        }
+    }
+    return matches == 1 ? prefix + found : dosPath;
 }
 
 std::string GetCurrentDir() {
