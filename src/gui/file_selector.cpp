@@ -95,9 +95,9 @@ bool ReadDirectory(Listing& l) {
     bool directoriesUnreadable = false;
     Search(l, l.mask, platform::AttrArchive, false, filesUnreadable);
     const std::string everything =
-        HasDrive(l.mask) ? std::string{static_cast<char>(std::toupper(static_cast<unsigned char>(l.mask[0]))), ':',
-                                       '*'}
-                         : std::string("*");
+        HasDrive(l.mask)
+            ? std::string{static_cast<char>(std::toupper(static_cast<unsigned char>(l.mask[0]))), ':', '*'}
+            : std::string("*");
     Search(l, everything, platform::AttrDirectory, true, directoriesUnreadable);
     if (l.entries.empty()) l.entries.push_back({});
     l.top = 0;
@@ -128,7 +128,8 @@ void DrawListing(const Listing& l) {
     DrawText(122, 53, std::string_view(l.mask).substr(0, FieldCharacters));
     DrawBevel(120, 64, 187, 137, true);
     for (int i = 0; i < ListRows && l.top + i < l.Count(); ++i)
-        DrawText(122, static_cast<int16_t>(66 + RowHeight * i), RowText(l.entries[static_cast<size_t>(l.top + i)]));
+        DrawText(122, static_cast<int16_t>(66 + RowHeight * i),
+                 RowText(l.entries[static_cast<size_t>(l.top + i)]));
     TextFore = BevelDark;
     TextBack = BevelFace;
     std::string caption = RowText(l.Highlighted());
@@ -217,8 +218,7 @@ bool HasWildcard(const std::string& text) {
 // listing stays that of the directory the user was in.
 void EnterDirectory(Listing& l, const FileEntry& entry) {
     const std::string previous = platform::GetCurrentDir();
-    const std::string target =
-        HasDrive(l.mask) ? std::string(1, l.mask[0]) + ":" + entry.name : entry.name;
+    const std::string target = HasDrive(l.mask) ? std::string(1, l.mask[0]) + ":" + entry.name : entry.name;
     bool entered = platform::SetCurrentDir(target);
     if (entered && !ReadDirectory(l)) {
         entered = false;

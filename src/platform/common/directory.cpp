@@ -111,13 +111,16 @@ bool FindFirst(const std::string& mask, uint8_t attr, FindEntry& entry, FindStat
         std::error_code typeError;
         if (!child.is_directory(typeError) && !child.is_regular_file(typeError)) continue;
         const uint8_t entryAttr = HostAttributes(child, name);
-        if (AttributesWanted(entryAttr, attr) && DosMaskMatch(pattern, name)) found.push_back({name, entryAttr});
+        if (AttributesWanted(entryAttr, attr) && DosMaskMatch(pattern, name))
+            found.push_back({name, entryAttr});
     }
     state.unreadable = static_cast<bool>(ec);
     // The host's own order is arbitrary; a listing sorted by name is stable from run to run.
     std::sort(found.begin(), found.end(), [](const FindEntry& a, const FindEntry& b) {
-        return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                                            [](char x, char y) { return Upper(x) < Upper(y); });
+        return std::lexicographical_compare(
+            a.name.begin(), a.name.end(), b.name.begin(), b.name.end(), [](char x, char y) {
+                return static_cast<unsigned char>(Upper(x)) < static_cast<unsigned char>(Upper(y));
+            });
     });
     state.pending.insert(state.pending.end(), found.begin(), found.end());
     return FindNext(entry, state);
