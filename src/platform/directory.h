@@ -37,9 +37,9 @@ bool FindNext(FindEntry& entry, FindState& state);
 // at the last "."), "*" alone also matching names without an extension.
 bool DosMaskMatch(const std::string& pattern, const std::string& name);
 
-// A plain name as the host spells it: when no file of exactly that name exists but one entry
-// of its directory matches it case-insensitively, the path with that entry's name; otherwise
-// the path as given.
+// A typed path as the host spells it: each part that does not exist as written but matches one
+// entry of its directory case-insensitively takes that entry's name; the other parts stay as
+// written.
 std::string ExistingNameCase(const std::string& dosPath);
 
 std::string GetCurrentDir();

@@ -262,6 +262,13 @@ TEST_F(FileSelectorTest, SixHundredFilesAreCutAt512AndNoDirectoryIsListed) {
     EXPECT_TRUE(RowShows(shown, 3, "F511.MOD", true));
     EXPECT_TRUE(RowBlank(shown, 4));
     EXPECT_EQ(Select("key end\nkey enter"), "F511.MOD");
+    // The last entry's thumb (t = 511 * 52 / 513 = 51) reaches row 130, below the frame; once it
+    // moves up, the frame's edge and the face under it are whole again.
+    EXPECT_EQ(At(shown, 199, 130), 8);
+    const auto home = Shown("key end\nkey home");
+    EXPECT_EQ(At(home, 196, 128), 15);
+    EXPECT_EQ(At(home, 196, 129), 7);
+    EXPECT_EQ(At(home, 199, 130), 7);
 }
 
 TEST_F(FileSelectorTest, ADirectoryThatCannotBeEnteredGivesAnErrorAndTheListingStays) {

@@ -91,6 +91,8 @@ TEST_F(DirectoryTest, ATypedNameTakesTheHostsSpellingOfAnExistingFile) {
     EXPECT_EQ(platform::ExistingNameCase(dir + "songs"), dir + "SONGS");
     EXPECT_EQ(platform::ExistingNameCase(dir + "NEW.MOD"), dir + "NEW.MOD");
     EXPECT_EQ(platform::ExistingNameCase(dir + "gone/B.MOD"), dir + "gone/B.MOD");
+    EXPECT_EQ(platform::ExistingNameCase(dir + "songs\\NEW.MOD"), dir + "SONGS\\NEW.MOD");
+    EXPECT_EQ(platform::ExistingNameCase(dir + "MY.DIR/../B.MOD"), dir + "my.dir/../b.mod");
     std::ofstream(root_ / "B.mod") << "x";  // two spellings: neither is taken
     EXPECT_EQ(platform::ExistingNameCase(dir + "b.MOD"), dir + "b.MOD");
 }

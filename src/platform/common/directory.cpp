@@ -132,27 +132,46 @@ bool FindNext(FindEntry& entry, FindState& state) {
     return true;
 }
 
-std::string ExistingNameCase(const std::string& dosPath) {
+namespace {
+
+// The entry of hostDirectory that part names: part itself when it exists, else the one entry that
+// matches it case-insensitively, else part as given.
+std::string EntryCase(const std::string& hostDirectory, const std::string& part) {
     std::error_code ec;
-    const std::string hostPath = HostPath(dosPath);
-    if (hostPath.empty() || fs::exists(fs::symlink_status(hostPath, ec))) return dosPath;
-    const size_t cut = dosPath.find_last_of("\\/:");
-    const std::string prefix = cut == std::string::npos ? std::string() : dosPath.substr(0, cut + 1);
-    const std::string name = dosPath.substr(prefix.size());
-    const std::string hostDirectory = HostPath(prefix);
+    const fs::path directory = hostDirectory.empty() ? fs::path(".") : fs::path(hostDirectory);
+    if (fs::exists(fs::symlink_status(directory / part, ec))) return part;
     std::string found;
     int matches = 0;
-    fs::directory_iterator it(hostDirectory.empty() ? "." : hostDirectory, ec);
+    fs::directory_iterator it(directory, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string candidate = it->path().filename().string();
-        if (candidate.size() == name.size() &&
-            std::equal(candidate.begin(), candidate.end(), name.begin(),
+        if (candidate.size() == part.size() &&
+            std::equal(candidate.begin(), candidate.end(), part.begin(),
                        [](char a, char b) { return Upper(a) == Upper(b); })) {
             found = candidate;
             ++matches;
         }
     }
-    return matches == 1 ? prefix + found : dosPath;
+    return matches == 1 ? found : part;
+}
+
+}  // namespace
+
+std::string ExistingNameCase(const std::string& dosPath) {
+    const bool drive =
+        dosPath.size() >= 2 && dosPath[1] == ':' && std::isalpha(static_cast<unsigned char>(dosPath[0]));
+    std::string result = dosPath.substr(0, drive ? 2 : 0);
+    size_t start = result.size();
+    for (;;) {
+        const size_t separator = dosPath.find_first_of("\\/", start);
+        std::string part =
+            dosPath.substr(start, separator == std::string::npos ? std::string::npos : separator - start);
+        if (!part.empty() && part != "." && part != "..") part = EntryCase(HostPath(result), part);
+        result += part;
+        if (separator == std::string::npos) return result;
+        result += dosPath[separator];
+        start = separator + 1;
+    }
 }
 
 std::string GetCurrentDir() {
