@@ -136,7 +136,12 @@ void DispatchEvent(EventCode code) {
 void MainLoopStep() {
     DrawEditCursor(9);
     ShiftWasDown = ShiftDown;
-    EventCode code = PollEvent();
+    EventCode code = PollEventOrDrop();
+    if (code == FileDropped) {
+        DrawEditCursor(5);
+        LoadDroppedModule();
+        return;
+    }
     ShiftDown = platform::ShiftState();
     if (ShiftDown && !ShiftWasDown) {
         // A Shift key went down since the last event: a block starts at the cursor.
