@@ -9,6 +9,9 @@ std::array<uint16_t, BandCount> SpectrumBand{};
 
 namespace {
 
+constexpr int RampColours = 16;  // each ChannelRamp, darkest first
+constexpr uint8_t MaxChannelLevel = 8;
+
 // One colour component of a ramp: k * times / per for ramp colour k (integer division).
 struct Component {
     uint8_t times;
@@ -62,10 +65,6 @@ uint8_t PaletteBase(int q) {
 }
 
 }  // namespace
-
-const std::array<uint8_t, RampColours * 3>& ChannelRamp(int q) {
-    return Ramps[static_cast<size_t>(q) % ChannelCount];
-}
 
 void ResetAnalyzer() {
     ChannelLevel.fill(0);

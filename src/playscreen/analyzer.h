@@ -7,16 +7,11 @@
 
 constexpr int BandCount = 16;
 constexpr int ChannelCount = 4;
-constexpr int RampColours = 16;
-constexpr uint8_t MaxChannelLevel = 8;
 
 // A block's brightness 0..8: it shows entries level .. level + 7 of its ramp.
 extern std::array<uint8_t, ChannelCount> ChannelLevel;
 // The height of each analyzer bar.
 extern std::array<uint16_t, BandCount> SpectrumBand;
-
-// Ramp q's 16 colours as red, green, blue DAC values (0..63), darkest first.
-const std::array<uint8_t, RampColours * 3>& ChannelRamp(int q);
 
 // Levels and bands back to 0.
 void ResetAnalyzer();

@@ -237,6 +237,12 @@ TEST_F(PlayScreenTest, CurrentPatternPlaysAloneAndTheOrdersComeBack) {
     EXPECT_EQ(CurrentPattern, 1);
     EXPECT_EQ(SequencePosition, 1);
     for (int k = 0; k < 5; ++k) EXPECT_EQ(TheModule->orders[k], orders[k]);
+
+    // And so does a run whose script ends while the pattern plays.
+    Run("key f5\nwait 30\n");
+    ExpectClosed();
+    EXPECT_EQ(SequencePosition, 1);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(TheModule->orders[k], orders[k]);
 }
 
 TEST_F(PlayScreenTest, FirstOrderOf99OpensAndClosesAtOnce) {
