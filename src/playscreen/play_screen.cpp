@@ -25,7 +25,6 @@ constexpr auto Relaxed = std::memory_order_relaxed;
 constexpr int NameLength = 14;
 constexpr int NamedInstruments = 15;  // names are shown for instruments 1..15 only
 constexpr uint8_t LastOrder = OrderCount - 1;
-constexpr uint16_t PastLastRow = RowsPerPattern;  // row counters past 63 are all "next pattern"
 
 void DrawName(int q, std::string_view text) {
     DrawText(static_cast<int16_t>(24 + 72 * q), 154, text);
@@ -71,7 +70,7 @@ void RunPlayScreen() {
     const RawKeyboardScope keyboard;
     const PlaybackScope playback;
     CurrentRow = 0;
-    // The row counter as the last pass found it; kept whole, since it can pass 255.
+    // The row counter as the last pass found it, compared whole: CurrentRow keeps a byte of it.
     uint16_t seenRow = 0;
     uint8_t lastKey = RawNone;
     for (;;) {
@@ -82,7 +81,7 @@ void RunPlayScreen() {
             ShowPlayedRow();
         }
         seenRow = r;
-        CurrentRow = static_cast<uint8_t>(std::min(r, PastLastRow));
+        CurrentRow = static_cast<uint8_t>(std::min<uint16_t>(r, UINT8_MAX));
         FadeChannels();
         DrawBars();
         const uint8_t key = LastScanCode;
