@@ -45,9 +45,9 @@ void ScrollWave(int direction) {
     SetWaveView(static_cast<int32_t>(WaveScroll) + direction * step, Signed8(WaveZoom));
 }
 
-// The entry at SequencePosition, one up or down; read before the call, plain arithmetic.
+// The entry at SequencePosition, one up or down (0 - 1 is -1); read before the call.
 void StepSequenceEntry(int delta) {
-    SetSequenceEntry(SequencePosition, static_cast<uint8_t>(OrderAt(SequencePosition) + delta));
+    SetSequenceEntry(SequencePosition, static_cast<int16_t>(OrderAt(SequencePosition) + delta));
 }
 
 void MoveSequencePosition(int delta) {
