@@ -29,7 +29,7 @@ protected:
     // A module of count patterns, pattern p marked by the note byte p + 1 in its row 0, track 0.
     static void MarkedPatterns(int count) {
         TheModule->patternCount = static_cast<uint8_t>(count);
-        for (int p = 0; p < MaxPatterns; ++p) TheModule->patterns[p][0][0].note = p < count ? p + 1 : 0;
+        for (int p = 0; p < MaxPatterns; ++p) TheModule->patterns[p][0][0].note = static_cast<uint8_t>(p < count ? p + 1 : 0);
     }
     static int Marker(int p) { return TheModule->patterns[p][0][0].note; }
 };
