@@ -45,9 +45,9 @@ void ScrollWave(int direction) {
     SetWaveView(static_cast<int32_t>(WaveScroll) + direction * step, Signed8(WaveZoom));
 }
 
-// The entry at SequencePosition, one up or down; read before the call, plain arithmetic.
+// The entry at SequencePosition, one up or down (0 - 1 is -1); read before the call.
 void StepSequenceEntry(int delta) {
-    SetSequenceEntry(SequencePosition, static_cast<uint8_t>(OrderAt(SequencePosition) + delta));
+    SetSequenceEntry(SequencePosition, static_cast<int16_t>(OrderAt(SequencePosition) + delta));
 }
 
 void MoveSequencePosition(int delta) {
@@ -136,7 +136,12 @@ void DispatchEvent(EventCode code) {
 void MainLoopStep() {
     DrawEditCursor(9);
     ShiftWasDown = ShiftDown;
-    EventCode code = PollEvent();
+    EventCode code = PollEventOrDrop();
+    if (code == FileDropped) {
+        DrawEditCursor(5);
+        LoadDroppedModule();
+        return;
+    }
     ShiftDown = platform::ShiftState();
     if (ShiftDown && !ShiftWasDown) {
         // A Shift key went down since the last event: a block starts at the cursor.

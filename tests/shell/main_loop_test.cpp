@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "instrument/instrument_panel.h"
-#include "platform/memory.h"
 #include "pattern/editing_fixture.h"
+#include "platform/memory.h"
 
 namespace {
 
