@@ -15,7 +15,9 @@
 #include "module/editor_state.h"
 #include "platform/headless/headless.h"
 #include "platform/memory.h"
+#include "platform/screenshot.h"
 #include "shell/editor_harness.h"
+#include "shell/shown_picture.h"
 #include "support/headless_test.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -72,17 +74,20 @@ protected:
     }
 
     // Runs a command that should stop in the error box and gives back the message the box
-    // shows, read off the screen; "" when the command ended without one.
-    std::string ErrorShown(const std::function<void()>& command, size_t messageLength) {
-        Script("");
+    // shows, read off a shot taken while it waits; "" when the command ended without one.
+    // keys go before, for the dialogs on the way.
+    std::string ErrorShown(const std::function<void()>& command, size_t messageLength,
+                           const std::string& keys = "") {
+        const std::string shot = Path("error-box.png");
+        Script(keys + "shot " + shot + "\n");
         try {
             command();
         } catch (const headless::ScriptEnded&) {
+            std::vector<uint8_t> picture(static_cast<size_t>(FrameWidth) * FrameHeight);
+            EXPECT_TRUE(platform::ReadIndexedPng(shot, picture.data(), nullptr));
             // Message at x + 4 of a box (length + 2) * 4 wide (at least 48) centred on 160.
             const int w = std::max(static_cast<int>(messageLength + 2) * 4, 48);
-            const std::string shown = ScreenText(160 - w / 2 + 4, 74, static_cast<int>(messageLength));
-            ResetWindowStack();
-            return shown;
+            return TextIn(picture, 160 - w / 2 + 4, 74, static_cast<int>(messageLength));
         }
         return "";
     }

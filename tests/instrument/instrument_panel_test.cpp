@@ -144,14 +144,26 @@ TEST_F(InstrumentPanelTest, TheDragRecoloursColumnsAsThePointerMoves) {
     EXPECT_EQ(Instrument(*TheModule, 1).repeatStart, 100);
 }
 
-TEST_F(InstrumentPanelTest, EscapingTheNameEditKeepsTheName) {
-    SetName(Instrument(*TheModule, 1), "KICK");
+TEST_F(InstrumentPanelTest, TheNameIsEditedInTheField) {
+    InstrumentRecord& inst = Instrument(*TheModule, 1);
+    // Escaped after typing: the name and the saved flag stay.
+    SetName(inst, "KICK");
     ModuleSaved = true;
-    Run("move 50 24\npress\nrelease\nkey esc\nwait 1\n");
-    EXPECT_EQ(NameOf(Instrument(*TheModule, 1)), std::string("KICK", 4) + std::string(18, '\0'));
+    Run("click 50 24\ntype SNARE\nkey esc\nwait 1\n");
+    EXPECT_EQ(NameOf(inst), std::string("KICK", 4) + std::string(18, '\0'));
     EXPECT_TRUE(ModuleSaved);
     EXPECT_EQ(TextFore, 8);
     EXPECT_EQ(TextBack, 7);
+
+    // Accepted: five letters and 17 spaces; trailing zeros and spaces were not part of the text.
+    SetName(inst, "");
+    Run("click 50 24\ntype hello\nkey enter\nmove 300 120\n");
+    EXPECT_EQ(NameOf(inst), "HELLO" + std::string(17, ' '));
+    EXPECT_FALSE(ModuleSaved);
+    EXPECT_EQ(ScreenText(16, 23, 22), AsShown("HELLO                 "));
+    SetName(inst, "AB  ");
+    Run("click 50 24\nkey end\ntype C\nkey enter\nwait 1\n");
+    EXPECT_EQ(NameOf(inst), "ABC" + std::string(19, ' '));
 }
 
 TEST_F(InstrumentPanelTest, ColumnMeansAtZoomTwo) {

@@ -8,6 +8,7 @@
 #include "gui/file_selector.h"
 #include "instrument/instrument_fixture.h"
 #include "instrument/instrument_panel.h"
+#include "platform/directory.h"
 #include "platform/safe_file.h"
 
 namespace {
@@ -278,6 +279,49 @@ TEST_F(SampleFilesTest, AFailedSaveLeavesTheOldFile) {
     std::filesystem::create_directory(Path("FOLDER.SMP"));
     EXPECT_FALSE(WriteSampleFile(Instrument(*TheModule, 1), Path("FOLDER.SMP")));
     EXPECT_TRUE(std::filesystem::is_directory(Path("FOLDER.SMP")));
+}
+
+TEST_F(SampleFilesTest, SavingAndLoadingThroughTheFileSelector) {
+    GiveInstrument();
+    const std::string home = platform::GetCurrentDir();
+    ASSERT_TRUE(platform::SetCurrentDir(dir.string()));
+    // The proposed name, taken as it stands in the selector's field.
+    Script("key f10\nkey enter\n");
+    SaveSample();
+    EXPECT_EQ(SampleFileName, "BASS.SMP");
+    EXPECT_EQ(ReadBytes(Path("BASS.SMP")).size(), 33u);
+
+    // The load dialog lists the mask it was given; Enter away from the name field chooses the
+    // first file.
+    SampleFileName.clear();
+    CurrentInstrument = 2;
+    SampleMask = "*.SMP";
+    Script("move 300 120\nkey enter\n");
+    LoadSample("");
+    EXPECT_EQ(SampleFileName, "BASS.SMP");
+    EXPECT_EQ(SampleMask, "*.SMP");
+    EXPECT_EQ(SampleOf(2), (std::vector<int8_t>{-1, 0, 127}));
+    // Cancelled: the name is gone, nothing else changes.
+    ModuleSaved = true;
+    Script("key esc\n");
+    LoadSample("");
+    EXPECT_EQ(SampleFileName, "");
+    EXPECT_TRUE(ModuleSaved);
+
+    // A save that cannot replace the file says so and leaves it.
+    SampleFileName = "BASS.SMP";
+    const Bytes saved = ReadBytes(Path("BASS.SMP"));
+    GiveSample(2, std::vector<int8_t>(100, 9));
+    platform::SetSafeWriteFaultAfterBytes(40);
+    EXPECT_EQ(ErrorShown([] { SaveSample(); }, 22, "key f10\nkey enter\n"),
+              AsShown("Cannot create BASS.SMP"));
+    platform::SetSafeWriteFaultAfterBytes(-1);
+    EXPECT_EQ(ReadBytes(Path("BASS.SMP")), saved);
+    std::filesystem::create_directory(Path("DIR.VOC"));
+    SampleFileName = "DIR.VOC";
+    EXPECT_EQ(ErrorShown([] { SaveSample(); }, 21, "key f10\nkey enter\n"), AsShown("Cannot create DIR.VOC"));
+    EXPECT_TRUE(std::filesystem::is_directory(Path("DIR.VOC")));
+    ASSERT_TRUE(platform::SetCurrentDir(home));
 }
 
 }  // namespace
