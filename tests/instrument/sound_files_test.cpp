@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
 #include "instrument/instrument_fixture.h"
 #include "instrument/sample_files.h"
+#include "playback/output.h"
 
 namespace {
 
@@ -98,6 +100,23 @@ TEST_F(SoundFilesTest, ALongFileIsCutAtTheLongestSample) {
     EXPECT_EQ(sample[0], 0);
     EXPECT_EQ(sample[199], 99);
     EXPECT_EQ(sample[65533], 66);  // 65,533 is 133 past a multiple of 200
+}
+
+TEST_F(SoundFilesTest, ALoadedWavSoundsInTheSong) {
+    // Half of full scale, 64 of 128, for a second at 8 kHz.
+    MakeSoundFile<int>(Path("HALF.WAV"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000,
+                       std::vector<int>(8000, 64 * FullScale));
+    LoadSample(Path("HALF.WAV"));
+    TheModule->patterns[0][0][0] = {0x20, 0, 0, 1};  // C-2, instrument 1, on track 0
+    OutputDevice = DeviceCovox;
+    headless::ClearCapturedAudio();
+    StartPlayback(*TheModule);
+    headless::AdvanceTime(35 * headless::UnitsPerPicture);
+    StopPlayback();
+    // Volume 64 plays at full gain: (64 + 512) >> 2 with the three other voices silent.
+    const std::vector<uint8_t>& sound = headless::CapturedAudio();
+    ASSERT_GT(sound.size(), 8000u);
+    EXPECT_EQ(std::count(sound.begin(), sound.end(), 144), static_cast<std::ptrdiff_t>(sound.size()));
 }
 
 }  // namespace
