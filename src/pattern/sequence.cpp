@@ -71,6 +71,8 @@ void CreatePattern() {
                      sizeof(Pattern) * static_cast<size_t>(LastPatternSlot - at));
         ClearPattern(at);
         ++TheModule->patternCount;
+        // A new pattern moves the ones above it: unsaved work the quit command must offer to save.
+        ModuleSaved = false;
     } else {
         // The stored text names 40; the area holds 60.
         ErrorBox("Plus assez de place (40 patterns Max)");
@@ -90,5 +92,6 @@ void DeletePattern() {
         ClearPattern(LastPatternSlot);
         --TheModule->patternCount;
     }
+    ModuleSaved = false;
     SelectPattern(static_cast<int8_t>(CurrentPattern));
 }

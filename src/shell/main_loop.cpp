@@ -30,13 +30,20 @@ uint8_t OrderAt(int position) {
 
 void VolumeDown() {
     InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
-    if (inst.volume > 0) --inst.volume;
+    // A changed volume is unsaved work the quit command must offer to save.
+    if (inst.volume > 0) {
+        --inst.volume;
+        ModuleSaved = false;
+    }
     ShowInstrument(Signed8(CurrentInstrument));
 }
 
 void VolumeUp() {
     InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
-    if (inst.volume < MaxVolume) ++inst.volume;
+    if (inst.volume < MaxVolume) {
+        ++inst.volume;
+        ModuleSaved = false;
+    }
     ShowInstrument(Signed8(CurrentInstrument));
 }
 

@@ -29,7 +29,8 @@ protected:
     // A module of count patterns, pattern p marked by the note byte p + 1 in its row 0, track 0.
     static void MarkedPatterns(int count) {
         TheModule->patternCount = static_cast<uint8_t>(count);
-        for (int p = 0; p < MaxPatterns; ++p) TheModule->patterns[p][0][0].note = static_cast<uint8_t>(p < count ? p + 1 : 0);
+        for (int p = 0; p < MaxPatterns; ++p)
+            TheModule->patterns[p][0][0].note = static_cast<uint8_t>(p < count ? p + 1 : 0);
     }
     static int Marker(int p) { return TheModule->patterns[p][0][0].note; }
 };
@@ -101,7 +102,7 @@ TEST_F(SequenceTest, NewInsertsAnEmptyPatternAndLeavesTheOrders) {
     for (int p = 0; p < 6; ++p) EXPECT_EQ(Marker(p), markers[p]) << "pattern " << p;
     const std::vector<int> orders = {0, 1, 2, 3, 99};
     for (int k = 0; k < 5; ++k) EXPECT_EQ(TheModule->orders[k], orders[k]);
-    EXPECT_TRUE(ModuleSaved);
+    EXPECT_FALSE(ModuleSaved);  // the patterns moved: unsaved work
     EXPECT_EQ(ScreenText(28, 115, 3), AsShown("---"));
 
     // With 59 patterns the last one moves up into slot 59.
@@ -155,7 +156,7 @@ TEST_F(SequenceTest, DelOnTheOnlyTheLastAndAMiddlePattern) {
     EXPECT_EQ(Marker(1), 3);
     EXPECT_EQ(Marker(58), 60);
     EXPECT_EQ(Marker(59), 0);
-    EXPECT_TRUE(ModuleSaved);
+    EXPECT_FALSE(ModuleSaved);
 }
 
 TEST_F(SequenceTest, AnyAnswerButTheFirstChangesNothing) {
