@@ -31,8 +31,10 @@ for target in "${targets[@]}"; do
     # The kept inputs seed the work corpus, so the fuzzer starts from the known hard cases.
     cp -n "$regressions"/*.bin "$corpus"/ 2>/dev/null || true
     echo "== fuzz_$target for $seconds s"
+    # libsndfile's MP3 decoder reports every broken frame on stderr; those lines are dropped.
     build-fuzz/tools/"fuzz_$target" "$corpus" -max_total_time="$seconds" -max_len="$max_len" -len_control=20 \
-        -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$regressions/" || status=$?
+        -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$regressions/" \
+        2> >(grep --line-buffered -v '^\[src/libmpg123' >&2) || status=$?
     for found in "$regressions"/crash-* "$regressions"/timeout-* "$regressions"/leak-* "$regressions"/oom-* \
         "$regressions"/slow-unit-*; do
         [[ -e "$found" && "$found" != *.bin ]] || continue
