@@ -6,6 +6,11 @@
 
 namespace {
 
+bool SameCell(const PatternCell& a, const PatternCell& b) {
+    return a.note == b.note && a.instrument == b.instrument && a.effectCommand == b.effectCommand &&
+           a.effectParam == b.effectParam;
+}
+
 PatternCell& CursorCell() {
     return TheModule->patterns[CurrentPattern][CurrentRow][CurrentTrack];
 }
@@ -172,6 +177,7 @@ void MoveCursor(uint16_t code) {
 
 void ClearField() {
     PatternCell& cell = CursorCell();
+    const PatternCell before = cell;
     if (SubColumn == 0) {
         cell.note = 0;
     } else if (SubColumn == 1) {
@@ -180,6 +186,8 @@ void ClearField() {
         cell.effectCommand = 0;
         cell.effectParam = 0;
     }
+    // Clearing is an edit like any other: the quit command must offer to save it.
+    if (!SameCell(cell, before)) ModuleSaved = false;
     DrawPatternView();
 }
 
@@ -189,6 +197,7 @@ void SharpenNote() {
     const int semitone = cell.note & 15;
     if (semitone == 0 || semitone == 2 || semitone == 5 || semitone == 7 || semitone == 9) {
         ++cell.note;
+        ModuleSaved = false;
         DrawPatternView();
     }
 }
@@ -203,6 +212,7 @@ void MinusKey() {
             ModuleSaved = false;
         }
     } else if (SubColumn == 2) {
+        if (cell.effectCommand != EffectPortamentoDown) ModuleSaved = false;
         cell.effectCommand = EffectPortamentoDown;
         DrawPatternView();
     }
@@ -210,6 +220,7 @@ void MinusKey() {
 
 void PlusKey() {
     if (SubColumn != 2) return;
+    if (CursorCell().effectCommand != EffectPortamentoUp) ModuleSaved = false;
     CursorCell().effectCommand = EffectPortamentoUp;
     DrawPatternView();
 }

@@ -49,7 +49,7 @@ bool SafeWriteFile(const std::string& hostPath, const void* data, size_t count,
                    std::string* errorText = nullptr);
 
 // Test hook: writes fail with "no space left" once this many bytes went into one file
-// (-1 = never).
-void SetSafeWriteFaultAfterBytes(int64_t bytes);
+// (-1 = never). Gives back the setting it replaces.
+int64_t SetSafeWriteFaultAfterBytes(int64_t bytes);
 
 }  // namespace platform

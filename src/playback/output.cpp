@@ -182,8 +182,10 @@ void InitPlayback() {
 
 void StartPlayback(Module& m) {
     if (Playing != 0 || OutputDevice > DeviceSoundBlaster) return;
-    platform::AudioLock();
+    // Nothing of ours is installed while Playing is 0, so the reset may take the stream
+    // by itself before the start holds it.
     ResetPlayState(m);
+    platform::AudioLock();
     ReadCursor = 0;
     FillHalf = 0;
     PlayedSamples = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/audio.h"
+
 Module* PlayedModule;
 std::atomic<uint16_t> PlayRow;
 std::atomic<uint16_t> PlayPattern;
@@ -108,6 +110,8 @@ void InitSequencer() {
 }
 
 void ResetPlayState(Module& m) {
+    // The audio thread reads all of this while a song plays; it changes only with the stream held.
+    platform::AudioLock();
     PlayedModule = &m;
     TickCountdown = 1;
     PlayRow = 0;
@@ -124,6 +128,7 @@ void ResetPlayState(Module& m) {
     SongEnded = false;
     SongPasses = 0;
     RowsSeen.fill(0);
+    platform::AudioUnlock();
 }
 
 void RowStep() {

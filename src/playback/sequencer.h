@@ -80,7 +80,8 @@ constexpr std::array<uint8_t, 65> SlideRamp = {
 void InitSequencer();
 
 // The state a start sets: position 0 of the order table, speed 6, quiet voices on instrument
-// 1's block, every channel audible, no row played yet. Playing is left alone.
+// 1's block, every channel audible, no row played yet. Playing is left alone. Takes the audio
+// lock, so it is called without it and never on the audio thread.
 void ResetPlayState(Module& m);
 
 // Plays the next row; called when the tick countdown reaches 0. Ends the song (SongEnded) at

@@ -230,8 +230,10 @@ bool SafeWriteFile(const std::string& hostPath, const void* data, size_t count, 
     return ok;
 }
 
-void SetSafeWriteFaultAfterBytes(int64_t bytes) {
+int64_t SetSafeWriteFaultAfterBytes(int64_t bytes) {
+    const int64_t before = FaultAfterBytes;
     FaultAfterBytes = bytes;
+    return before;
 }
 
 }  // namespace platform

@@ -344,7 +344,12 @@ const std::vector<ToneEvent>& ToneEvents() {
 }
 
 bool WriteShot(const std::string& path, std::string* errorText) {
-    return platform::WriteIndexedPng(path, platform::VideoFrameBuffer(), platform::VideoPalette(), errorText);
+    // A disk made to fail by the test hook is the program's; the pictures that watch it are not.
+    const int64_t fault = platform::SetSafeWriteFaultAfterBytes(-1);
+    const bool ok =
+        platform::WriteIndexedPng(path, platform::VideoFrameBuffer(), platform::VideoPalette(), errorText);
+    platform::SetSafeWriteFaultAfterBytes(fault);
+    return ok;
 }
 
 const std::string& ScriptFailure() {
