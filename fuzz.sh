@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 seconds="${1:-120}"
+# libFuzzer comes with clang (its runtime with the clang package's dependencies).
+scripts/install-deps.sh clang
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DORVANE_FUZZ=ON -DORVANE_TESTS=OFF -DORVANE_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target fuzz_load_module
