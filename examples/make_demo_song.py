@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes demo.mod, "First Run": ORVANE's demo song, composed for it and synthesized here.
 
-Usage: make_demo_song.py [OUT]   (default: demo.mod beside this script)
+Usage: make_demo_song.py [OUT]        (default: demo.mod beside this script)
+       make_demo_song.py --smp DIR  (its instruments as SMP files, for the bank's picture)
 
 Four tracks: lead, bass, drums, chord pad. Every sound is made below from sine, square, saw and
 noise with envelopes; nothing is recorded. The song is in A minor at speed 6 (about 125 beats a
@@ -433,7 +434,23 @@ def module_bytes():
     return bytes(out)
 
 
+SMP_NAMES = ["LEADSOFT", "LEADSAW", "BASS", "PADAM", "PADF", "PADC", "PADG", "PADEM", "PADDM", "KICK",
+             "SNARE", "HIHAT", "OPENHAT", "TOM", "CRASH"]
+
+
+def write_smp_files(folder):
+    """Each instrument as ORVANE's own sample file: its 30-byte record, then the bytes."""
+    os.makedirs(folder, exist_ok=True)
+    for file_name, (name, (data, start, repeat), volume) in zip(SMP_NAMES, INSTRUMENTS):
+        header = name.encode("ascii").ljust(22, b"\0") + struct.pack("<HHHH", len(data), volume, start, repeat)
+        with open(os.path.join(folder, file_name + ".SMP"), "wb") as f:
+            f.write(header + data)
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--smp":
+        write_smp_files(sys.argv[2])
+        return
     target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                 "demo.mod")
     data = module_bytes()
