@@ -56,10 +56,9 @@ bool OpenDevice() {
     want.callback = AudioCallback;
     // Only the rate may differ from what was asked: SDL converts anything else itself.
     Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (Device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
+    // Without a device the audio side stays up until the program ends: closing it now would
+    // wait for the sound library's device watch to wake, a tenth of a second before the window.
+    if (Device == 0) return false;
     DeviceRateHz.store(static_cast<uint32_t>(have.freq));
     Resampler = HoldResampler{};
     SDL_PauseAudioDevice(Device, 0);
