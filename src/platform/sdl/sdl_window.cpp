@@ -51,6 +51,13 @@ bool AskedFor(const char* driver) {
     return asked && driver && std::strstr(asked, driver) != nullptr;
 }
 
+std::string NoWindowSystem() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = SDL_getenv(name); value && *value)
+            return std::string("cannot reach ") + name + "=" + value;
+    return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
 [[noreturn]] void NoDisplay(const std::string& why) {
     std::fprintf(stderr, "no display: %s\n", why.c_str());
     PlatformExit(1);
@@ -118,7 +125,7 @@ bool OpenDisplay(std::string& why) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (IsStandIn(driver) && !AskedFor(driver)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        why = "no window system answered (is DISPLAY or WAYLAND_DISPLAY set?)";
+        why = NoWindowSystem();
         return false;
     }
     return true;
