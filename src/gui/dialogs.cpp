@@ -8,6 +8,7 @@
 #include "gui/font.h"
 #include "gui/framebuffer.h"
 #include "gui/input_events.h"
+#include "gui/modal.h"
 #include "gui/widgets.h"
 #include "platform/console.h"
 
@@ -100,11 +101,11 @@ uint8_t AskChoice(std::string_view question, std::string_view choices) {
     const int w =
         std::max(static_cast<int>(question.size() + 2) * 4, static_cast<int>(choices.size() + 5) * 5);
     const int x = 160 - w / 2;
-    OpenWindow(static_cast<int16_t>(x), 64, static_cast<int16_t>(w), 26, "");
+    // A bar longer than its question runs past the window's right edge: the whole picture
+    // comes back when the window closes.
+    WindowScope window(static_cast<int16_t>(x), 64, static_cast<int16_t>(w), 26, "", true);
     DrawText(static_cast<int16_t>(x + 4), 68, question);
-    const uint8_t choice = ChooseFromBar(static_cast<int16_t>(x + 8), 78, choices);
-    CloseWindow();
-    return choice;
+    return ChooseFromBar(static_cast<int16_t>(x + 8), 78, choices);
 }
 
 void ErrorBox(std::string_view message) {
@@ -112,7 +113,7 @@ void ErrorBox(std::string_view message) {
     message = message.substr(0, MaxMessageLength);
     const int w = std::max(static_cast<int>(message.size() + 2) * 4, 48);
     const int x = 160 - w / 2;
-    OpenWindow(static_cast<int16_t>(x), 64, static_cast<int16_t>(w), 32, "< ERROR! >");
+    WindowScope window(static_cast<int16_t>(x), 64, static_cast<int16_t>(w), 32, "< ERROR! >");
     DrawText(static_cast<int16_t>(x + 4), 74, message);
     // The two-tone beep: 400 Hz while the box is drawn and 10 ms more, then 600 Hz for 20 ms.
     platform::Delay(10);
@@ -120,5 +121,4 @@ void ErrorBox(std::string_view message) {
     platform::Delay(20);
     platform::ToneOff();
     ChooseFromBar(144, 84, "  OK  ");
-    CloseWindow();
 }

@@ -49,6 +49,9 @@ constexpr EventCode RightClick  = MouseBase + 2;
 constexpr EventCode BothButtons = MouseBase + 3;
 // clang-format on
 
+// Not an input of the PC: a file was dropped on the window (PollEventOrDrop only).
+constexpr EventCode FileDropped = 3000;
+
 // The scan codes that the extended keys carry, as the keyboard service gives them after 0.
 constexpr uint8_t ScanHome = 0x47;
 constexpr uint8_t ScanLeft = 0x4B;

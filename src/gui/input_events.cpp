@@ -80,32 +80,53 @@ void ResetPointer() {
     Pointer = PointerState{};
 }
 
-EventCode PollEvent() {
-    WaitInput();
-    if (platform::KeyPressed()) {
-        const uint8_t character = platform::ReadKey();
-        if (character != 0) return character;
-        return static_cast<EventCode>(ExtendedBase + platform::ReadKey());
-    }
-    return static_cast<EventCode>(MouseBase + (GetMouseButtons() & 3));
-}
+namespace {
 
-void WaitInput() {
+// Waits for a key or a button, following the pointer meanwhile; with endOnDrop a file dropped
+// on the window ends the wait too.
+void WaitForEvent(bool endOnDrop) {
+    const auto dropped = [endOnDrop] { return endOnDrop && platform::DropPending(); };
     for (;;) {
         PointerX = MouseX();
         PointerY = MouseY();
         DrawPointer(true);
         if (MousePresent) {
-            while (!ButtonDown() && !platform::KeyPressed() && MouseX() == PointerX && MouseY() == PointerY) {
+            while (!ButtonDown() && !platform::KeyPressed() && !dropped() && MouseX() == PointerX &&
+                   MouseY() == PointerY) {
                 platform::WaitForInput(platform::UntilNextPicture);
             }
         } else {
-            while (!platform::KeyPressed()) platform::WaitForInput(platform::UntilNextPicture);
+            while (!platform::KeyPressed() && !dropped()) platform::WaitForInput(platform::UntilNextPicture);
         }
         DrawPointer(false);
-        if (platform::KeyPressed()) return;
+        if (platform::KeyPressed() || dropped()) return;
         if (MousePresent && ButtonDown()) return;
     }
+}
+
+EventCode ReadEvent(bool endOnDrop) {
+    WaitForEvent(endOnDrop);
+    if (platform::KeyPressed()) {
+        const uint8_t character = platform::ReadKey();
+        if (character != 0) return character;
+        return static_cast<EventCode>(ExtendedBase + platform::ReadKey());
+    }
+    if (endOnDrop && platform::DropPending()) return FileDropped;
+    return static_cast<EventCode>(MouseBase + (GetMouseButtons() & 3));
+}
+
+}  // namespace
+
+EventCode PollEvent() {
+    return ReadEvent(false);
+}
+
+EventCode PollEventOrDrop() {
+    return ReadEvent(true);
+}
+
+void WaitInput() {
+    WaitForEvent(false);
 }
 
 bool MouseIn(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

@@ -18,6 +18,9 @@ struct HitRect {
 };
 
 EventCode PollEvent();
+// As PollEvent, but a file dropped on the window also ends the wait, giving FileDropped; the
+// file waits in the platform for the caller to take. Only the main loop takes drops.
+EventCode PollEventOrDrop();
 void WaitInput();
 bool MouseIn(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 bool MouseIn(const HitRect& rect);

@@ -5,17 +5,25 @@
 
 #include "gui/font.h"
 #include "gui/framebuffer.h"
+#include "gui/input_events.h"
+#include "gui/text_input.h"
 #include "gui/widgets.h"
 #include "module/editor_state.h"
+#include "platform/input.h"
 #include "platform/memory.h"
 
 namespace {
 
 constexpr int WaveLeft = 120;
+constexpr int WaveRight = 311;
+constexpr int WaveTop = 10;
 constexpr int WaveBottom = 73;
 constexpr int WaveColumns = 192;
 constexpr uint8_t WaveColour = 9;
 constexpr uint8_t RepeatColour = 11;
+constexpr int16_t NameTextX = 16;
+constexpr int16_t NameTextY = 23;
+constexpr int NameLength = 22;
 
 // value in decimal, padded on the left with "0" to width digits.
 std::string Padded(uint32_t value, size_t width) {
@@ -57,6 +65,27 @@ void DrawWaveform(const InstrumentRecord& inst) {
     }
 }
 
+// The first sample byte of the view's column at screen x, in 32 bits (it may lie past 65,535).
+uint32_t ColumnFirstSample(int x) {
+    return WaveScroll + (static_cast<uint32_t>(x - WaveLeft) << WaveZoom);
+}
+
+bool ButtonDown() {
+    return (GetMouseButtons() & 3) != 0;
+}
+
+// Recolours the drawn part of the view in place: the columns from x0 to x1 (either order) as
+// the repeat part, the others as the rest.
+void HighlightColumns(int x0, int x1) {
+    const int low = std::min(x0, x1);
+    const int high = std::max(x0, x1);
+    for (int16_t y = WaveTop; y <= WaveBottom; ++y) {
+        for (int16_t x = WaveLeft; x <= WaveRight; ++x) {
+            if (GetPixel(x, y) != 0) PutPixel(x, y, x >= low && x <= high ? RepeatColour : WaveColour);
+        }
+    }
+}
+
 }  // namespace
 
 void ShowInstrument(int8_t n) {
@@ -89,8 +118,57 @@ void SetWaveView(int32_t scroll, int8_t zoom) {
     ShowInstrument(static_cast<int8_t>(CurrentInstrument));
 }
 
-// The name edit and the repeat drag come with the instrument editing commands; until then the
-// controls are bound and do nothing.
-void EditInstrumentName() {}
+void EditInstrumentName() {
+    InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
+    std::string text(reinterpret_cast<const char*>(inst.name), sizeof inst.name);
+    while (!text.empty() && (text.back() == '\0' || text.back() == ' ')) text.pop_back();
+    TextFore = 15;
+    TextBack = 0;
+    if (EditLine(NameTextX, NameTextY, NameLength, true, text)) {
+        ModuleSaved = false;
+        text.resize(NameLength, ' ');
+        std::copy(text.begin(), text.begin() + NameLength, inst.name);
+    }
+    TextFore = 8;
+    TextBack = 7;
+    ShowInstrument(static_cast<int8_t>(CurrentInstrument));
+}
 
-void EditRepeatRegion() {}
+void EditRepeatRegion() {
+    InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
+    // The last sample byte, 65,535 for an empty sample as the 16-bit length - 1 gives it.
+    const uint32_t lastByte = static_cast<uint16_t>(inst.length - 1);
+    uint32_t anchor = ColumnFirstSample(PointerX);
+    if (anchor >= inst.length) anchor = lastByte;
+    const int16_t anchorX = PointerX;
+    uint32_t pointed = anchor;
+    do {
+        DrawPointer(true);
+        if (platform::KeyPressed()) platform::ReadKey();
+        while (ButtonDown() && MouseX() == PointerX && MouseY() == PointerY)
+            platform::WaitForInput(platform::UntilNextPicture);
+        DrawPointer(false);
+        SetMousePos(MouseX(), MouseY());
+        int16_t pointedX = PointerX;
+        if (PointerY < WaveTop)
+            pointed = 0;
+        else if (PointerY > WaveBottom)
+            pointed = 65535;
+        else if (PointerX < WaveLeft)
+            pointed = WaveScroll;
+        else if (PointerX > WaveRight)
+            pointed = ColumnFirstSample(WaveRight);
+        else
+            pointed = ColumnFirstSample(PointerX);
+        // Above the view reaches the first sample, below it the last one.
+        if (pointed == 0) pointedX = WaveLeft;
+        if (pointed == 65535) pointedX = WaveRight;
+        if (pointed >= inst.length) pointed = lastByte;
+        HighlightColumns(anchorX, pointedX);
+    } while (ButtonDown());
+    const uint32_t first = std::min(anchor, pointed);
+    inst.repeatStart = static_cast<uint16_t>(first);
+    inst.repeatLength = static_cast<uint16_t>(std::max(anchor, pointed) - first + 1);
+    ShowInstrument(static_cast<int8_t>(CurrentInstrument));
+    ModuleSaved = false;
+}

@@ -1,7 +1,84 @@
 #include "instrument/sample_test.h"
 
-// The sample test and the bank browser come with their own screens; until then the controls
-// are bound and do nothing.
-void TestSample() {}
+#include <string_view>
 
-void BrowseBank() {}
+#include "gui/event_codes.h"
+#include "gui/font.h"
+#include "gui/framebuffer.h"
+#include "gui/input_events.h"
+#include "gui/modal.h"
+#include "gui/widgets.h"
+#include "instrument/test_module.h"
+#include "module/editor_state.h"
+#include "platform/audio.h"
+#include "playback/output.h"
+#include "playback/sequencer.h"
+
+namespace {
+
+// The top row's keys "1" .. "=", scan codes 02h .. 0Dh, on the window's white keys.
+constexpr std::string_view KeyLabels = "1234567890)=";
+constexpr int KeyCount = 12;
+constexpr uint8_t TestVolume = 63;  // full volume, whatever the instrument's
+
+static_assert(KeyLabels.size() == KeyCount && RawTopRowLast - RawTopRowFirst + 1 == KeyCount);
+
+// Key i plays semitone 3 * (i mod 4) of octave i div 4 + 1: C, D#, F# and A of three octaves.
+uint16_t KeyStep(int key) {
+    return static_cast<uint16_t>(SemitoneSteps[static_cast<size_t>(3 * (key % 4))] >> (6 - key / 4));
+}
+
+// Starts the instrument from its first byte on all four voices in unison. The player never
+// sees a voice half-written: the stream is held while they change.
+void SoundOnAllVoices(const InstrumentRecord& inst, uint16_t step) {
+    platform::AudioLock();
+    Voice& first = Voices[0];
+    first.step = step;
+    first.sampleSegment = inst.sampleSegment;
+    first.position = 0;
+    first.fraction = 0;
+    first.volume = TestVolume;
+    first.end = inst.length;
+    first.length = inst.length;
+    first.repeatStart = inst.repeatStart;
+    first.repeatLength = inst.repeatLength;
+    first.silent = false;
+    for (size_t v = 1; v < Voices.size(); ++v) CopyVoice(Voices[v], first);
+    platform::AudioUnlock();
+}
+
+void DrawKeys() {
+    TextFore = 0;
+    TextBack = 15;
+    for (int i = 0; i < KeyCount; ++i) {
+        FillRect(static_cast<int16_t>(64 + 16 * i), 72, static_cast<int16_t>(78 + 16 * i), 103, 15);
+        DrawText(static_cast<int16_t>(70 + 16 * i), 76, KeyLabels.substr(static_cast<size_t>(i), 1));
+    }
+    TextFore = 8;
+    TextBack = 7;
+}
+
+}  // namespace
+
+void TestSample() {
+    const std::unique_ptr<Module> testModule = CopyOfModule();
+    MakeTestSong(*testModule);
+    const WindowScope window(60, 60, 200, 60, "SAMPLE TEST");
+    // A label only: the window does not read the mouse.
+    DrawButton(140, 108, 40, 9, true, "EXIT");
+    DrawKeys();
+
+    const PlaybackScope playback;
+    StartPlayback(*testModule);
+    const RawKeyboardScope keyboard;
+    const InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
+    // A key sounds once per press: a held key repeats its make code, which changes nothing.
+    uint8_t previous = LastScanCode;
+    while (LastScanCode != RawEsc && LastScanCode != RawEnter) {
+        const uint8_t key = LastScanCode;
+        if (key != previous && key >= RawTopRowFirst && key <= RawTopRowLast)
+            SoundOnAllVoices(inst, KeyStep(key - RawTopRowFirst));
+        previous = key;
+        WaitRetrace(1);
+    }
+}

@@ -1,7 +1,11 @@
-// Playing the current instrument on the keyboard, and the bank of sample files.
+// Playing samples: the current instrument on the keyboard's top row, and the bank of sample
+// files of the current directory.
 #pragma once
 
-// Plays the current instrument from the keyboard.
+// The SAMPLE TEST window: the twelve top-row keys play the current instrument at twelve
+// pitches until Esc or Enter.
 void TestSample();
-// Lists the sample files of the current directory and plays or loads them.
+// The BANK TEST window: lists the SMP files of the current directory by their stored names,
+// plays the selected one at an octave (Enter, 1 to 4) and loads it with F3. Does nothing when
+// there is no SMP file.
 void BrowseBank();

@@ -1,6 +1,7 @@
 #include "pattern/block_commands.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "gui/event_codes.h"
 #include "module/editor_state.h"
@@ -15,12 +16,17 @@ void CopyBlock() {
     const int first = BlockBeginRow < BlockEndRow ? BlockBeginRow : BlockEndRow;
     // Cell by cell, each read just before its write: an overlapping copy further down the
     // same track repeats the rows it has already copied.
+    bool changed = false;
     for (int i = 0; i <= n; ++i) {
         const int target = CurrentRow + i;
         if (target > 63 || first + i > 63) continue;
-        TheModule->patterns[CurrentPattern][target][CurrentTrack] =
-            TheModule->patterns[BlockPattern][first + i][BlockTrack];
+        PatternCell& to = TheModule->patterns[CurrentPattern][target][CurrentTrack];
+        const PatternCell& from = TheModule->patterns[BlockPattern][first + i][BlockTrack];
+        if (std::memcmp(&to, &from, sizeof to) != 0) changed = true;
+        to = from;
     }
+    // A copy that changed cells is unsaved work the quit command must offer to save.
+    if (changed) ModuleSaved = false;
 }
 
 void BlockCommand() {
@@ -57,7 +63,15 @@ void BlockCommand() {
 
 void DeleteLine() {
     Pattern& pattern = TheModule->patterns[CurrentPattern];
-    for (int r = CurrentRow; r < 63; ++r) pattern[r][CurrentTrack] = pattern[r + 1][CurrentTrack];
-    pattern[63][CurrentTrack] = PatternCell{};
+    bool changed = false;
+    for (int r = CurrentRow; r < 63; ++r) {
+        if (std::memcmp(&pattern[r][CurrentTrack], &pattern[r + 1][CurrentTrack], sizeof(PatternCell)) != 0)
+            changed = true;
+        pattern[r][CurrentTrack] = pattern[r + 1][CurrentTrack];
+    }
+    const PatternCell empty{};
+    if (std::memcmp(&pattern[63][CurrentTrack], &empty, sizeof empty) != 0) changed = true;
+    pattern[63][CurrentTrack] = empty;
+    if (changed) ModuleSaved = false;
     DrawPatternView();
 }

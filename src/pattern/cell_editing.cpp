@@ -9,6 +9,11 @@ namespace {
 constexpr uint8_t CommandVibrato = 4;
 constexpr uint8_t CommandVolumeSlide = 10;
 
+bool SameCell(const PatternCell& a, const PatternCell& b) {
+    return a.note == b.note && a.instrument == b.instrument && a.effectCommand == b.effectCommand &&
+           a.effectParam == b.effectParam;
+}
+
 PatternCell& CursorCell() {
     return TheModule->patterns[CurrentPattern][CurrentRow][CurrentTrack];
 }
@@ -175,6 +180,7 @@ void MoveCursor(uint16_t code) {
 
 void ClearField() {
     PatternCell& cell = CursorCell();
+    const PatternCell before = cell;
     if (SubColumn == 0) {
         cell.note = 0;
     } else if (SubColumn == 1) {
@@ -183,6 +189,8 @@ void ClearField() {
         cell.effectCommand = 0;
         cell.effectParam = 0;
     }
+    // Clearing is an edit like any other: the quit command must offer to save it.
+    if (!SameCell(cell, before)) ModuleSaved = false;
     DrawPatternView();
 }
 
@@ -192,6 +200,7 @@ void SharpenNote() {
     const int semitone = cell.note & 15;
     if (semitone == 0 || semitone == 2 || semitone == 5 || semitone == 7 || semitone == 9) {
         ++cell.note;
+        ModuleSaved = false;
         DrawPatternView();
     }
 }
@@ -206,6 +215,7 @@ void MinusKey() {
             ModuleSaved = false;
         }
     } else if (SubColumn == 2) {
+        if (cell.effectCommand != 2) ModuleSaved = false;
         cell.effectCommand = 2;
         DrawPatternView();
     }
@@ -213,6 +223,7 @@ void MinusKey() {
 
 void PlusKey() {
     if (SubColumn != 2) return;
+    if (CursorCell().effectCommand != 1) ModuleSaved = false;
     CursorCell().effectCommand = 1;
     DrawPatternView();
 }

@@ -86,6 +86,9 @@ std::string CellText(const PatternCell& cell) {
 
 void DrawPatternView() {
     if (CurrentRow > 63) CurrentRow = 63;
+    // The rows have colours of their own; the caller's come back at the end.
+    const uint8_t savedFore = TextFore;
+    const uint8_t savedBack = TextBack;
     DrawText(176, 164, TwoDigits(CurrentRow));
     const bool blockHere = CurrentPattern == BlockPattern;
     const int blockLow = BlockBeginRow < BlockEndRow ? BlockBeginRow : BlockEndRow;
@@ -102,8 +105,8 @@ void DrawPatternView() {
             DrawText(static_cast<int16_t>(28 + 72 * t), static_cast<int16_t>(91 + 8 * j), text);
         }
     }
-    TextFore = 8;
-    TextBack = 7;
+    TextFore = savedFore;
+    TextBack = savedBack;
 }
 
 void SelectPattern(int8_t n) {

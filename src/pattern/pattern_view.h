@@ -9,7 +9,8 @@
 // The 12-character text of one cell: note, instrument, a space and the effect.
 std::string CellText(const PatternCell& cell);
 
-// Paints the row number and the 28 visible cells.
+// Paints the row number (in the current text colours) and the 28 visible cells; the text
+// colours are as they were afterwards.
 void DrawPatternView();
 // Makes pattern n current (clamped to the module's patterns), prints its number and repaints.
 void SelectPattern(int8_t n);

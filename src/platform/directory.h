@@ -22,18 +22,25 @@ struct FindEntry {
 struct FindState {
     std::vector<FindEntry> pending;
     size_t next = 0;
+    bool unreadable = false;  // the directory could not be read (missing, no permission)
 };
 
 // Finds the first entry matching mask (a DOS pattern, possibly behind a directory part with
 // "/" or "\" separators and a drive prefix, which is ignored). As under DOS, ordinary files
 // always match; hidden, system and directory entries only when attr names them. false when
-// nothing (more) matches.
+// nothing (more) matches; state.unreadable tells a directory that could not be read from one
+// where nothing matched.
 bool FindFirst(const std::string& mask, uint8_t attr, FindEntry& entry, FindState& state);
 bool FindNext(FindEntry& entry, FindState& state);
 
 // The DOS name match: case-insensitive, "*" and "?" on the name and on the extension (split
 // at the last "."), "*" alone also matching names without an extension.
 bool DosMaskMatch(const std::string& pattern, const std::string& name);
+
+// A typed path as the host spells it: each part that does not exist as written but matches one
+// entry of its directory case-insensitively takes that entry's name; the other parts stay as
+// written.
+std::string ExistingNameCase(const std::string& dosPath);
 
 std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& path);

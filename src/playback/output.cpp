@@ -194,9 +194,11 @@ void InitPlayback() {
 
 void StartPlayback(Module& m) {
     if (Playing != 0 || OutputDevice > DeviceSoundBlaster) return;
+    // Nothing of ours is installed while Playing is 0, so the reset may take the stream
+    // by itself before the start holds it.
+    ResetPlayState(m);
     platform::AudioLock();
     HoldingLock = true;
-    ResetPlayState(m);
     ReadCursor = 0;
     FillHalf = 0;
     PlayedSamples = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio.h"
 #include "playback/output.h"
 
 Module* PlayedModule = nullptr;
@@ -55,6 +56,8 @@ void ApplyCommand(const PatternCell& cell, Voice& v, ChannelEffects& fx, uint16_
 }  // namespace
 
 void ResetPlayState(Module& m) {
+    // The audio thread reads all of this while a song plays; it changes only with the stream held.
+    platform::AudioLock();
     PlayedModule = &m;
     TickCountdown = 1;
     PlayRow = 0;
@@ -79,6 +82,7 @@ void ResetPlayState(Module& m) {
     }
     RowsPlayed = 0;
     TicksMixed = 0;
+    platform::AudioUnlock();
 }
 
 void RowStep() {

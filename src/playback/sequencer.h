@@ -66,7 +66,8 @@ constexpr std::array<uint8_t, 65> SlideRamp = {
 // clang-format on
 
 // The state a start sets: position 0 of the order table, speed 6, quiet voices on instrument
-// 1's block, every channel audible. Playing is left alone.
+// 1's block, every channel audible. Playing is left alone. Takes the audio lock, so it is
+// called without it and never on the audio thread.
 void ResetPlayState(Module& m);
 
 // Plays the next row; called by the mixer when the tick countdown reaches 0. Ends the song

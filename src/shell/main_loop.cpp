@@ -30,13 +30,20 @@ uint8_t OrderAt(int position) {
 
 void VolumeDown() {
     InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
-    if (inst.volume > 0) --inst.volume;
+    // A changed volume is unsaved work the quit command must offer to save.
+    if (inst.volume > 0) {
+        --inst.volume;
+        ModuleSaved = false;
+    }
     ShowInstrument(Signed8(CurrentInstrument));
 }
 
 void VolumeUp() {
     InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
-    if (inst.volume < MaxVolume) ++inst.volume;
+    if (inst.volume < MaxVolume) {
+        ++inst.volume;
+        ModuleSaved = false;
+    }
     ShowInstrument(Signed8(CurrentInstrument));
 }
 
@@ -45,9 +52,9 @@ void ScrollWave(int direction) {
     SetWaveView(static_cast<int32_t>(WaveScroll) + direction * step, Signed8(WaveZoom));
 }
 
-// The entry at SequencePosition, one up or down; read before the call, plain arithmetic.
+// The entry at SequencePosition, one up or down (0 - 1 is -1); read before the call.
 void StepSequenceEntry(int delta) {
-    SetSequenceEntry(SequencePosition, static_cast<uint8_t>(OrderAt(SequencePosition) + delta));
+    SetSequenceEntry(SequencePosition, static_cast<int16_t>(OrderAt(SequencePosition) + delta));
 }
 
 void MoveSequencePosition(int delta) {
@@ -136,7 +143,12 @@ void DispatchEvent(EventCode code) {
 void MainLoopStep() {
     DrawEditCursor(9);
     ShiftWasDown = ShiftDown;
-    EventCode code = PollEvent();
+    EventCode code = PollEventOrDrop();
+    if (code == FileDropped) {
+        DrawEditCursor(5);
+        LoadDroppedModule();
+        return;
+    }
     ShiftDown = platform::ShiftState();
     if (ShiftDown && !ShiftWasDown) {
         // A Shift key went down since the last event: a block starts at the cursor.

@@ -1,43 +1,123 @@
 #include "shell/module_commands.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
+#include "gui/dialogs.h"
+#include "gui/file_selector.h"
 #include "gui/framebuffer.h"
 #include "gui/input_events.h"
+#include "gui/text_input.h"
 #include "module/editor_state.h"
 #include "module/mod_reader.h"
+#include "module/mod_writer.h"
 #include "platform/directory.h"
+#include "platform/input.h"
 #include "platform/platform.h"
 #include "playback/output.h"
 #include "shell/main_screen.h"
 
-void LoadModuleCommand(bool interactive) {
-    SampleFileName.clear();
-    if (interactive) {
-        // Choosing a file comes with the file selector; until then the command stops here.
-        WaitMouseRelease();
-        return;
-    }
+namespace {
+
+constexpr size_t NameLength = sizeof(Module::name);
+
+// clang-format off
+constexpr const char* ExitText =
+    "ORVANE v 2.41 - 1994 - by the ORVANE developers\n"
+    "(who learnt their trade in a fine school)\n"
+    "Syntax: MODULE FileName [/S Speaker] [/C Covox on LPT1]\n"
+    "\n"
+    "\n"
+    "The next version of ORVANE will come out on your usual bulletin board.\n";
+// clang-format on
+
+// The module emptied and ModuleFileName read into it; a failure is reported when asked for.
+void LoadCurrentName(bool report) {
     StopPlayback();
     ClearModule(*TheModule);
-    if (LoadModuleFile(ModuleFileName, *TheModule)) ModuleSaved = true;
+    if (LoadModuleFile(ModuleFileName, *TheModule))
+        ModuleSaved = true;
+    else if (report)
+        ErrorBox("ERROR OPENING FILE");
     DrawMainScreen();
 }
 
-// Saving and the name edit come with their dialogs; until then the controls are bound and do
-// nothing.
-void SaveModuleCommand(bool interactive) {
-    if (interactive) WaitMouseRelease();
+}  // namespace
+
+void LoadModuleCommand(bool interactive) {
+    SampleFileName.clear();
+    if (interactive) {
+        WaitMouseRelease();
+        const std::string remembered = ModuleFileName;
+        ModuleFileName = SelectFile("LOAD", "*.MOD");
+        if (ModuleFileName.empty()) {
+            ModuleFileName = remembered;
+            return;
+        }
+    }
+    LoadCurrentName(interactive);
 }
 
-void EditModuleName() {}
+void LoadDroppedModule() {
+    std::string path;
+    if (!platform::TakeDroppedFile(path)) return;
+    SampleFileName.clear();
+    ModuleFileName = WithModExtension(path);
+    LoadCurrentName(true);
+}
+
+bool SaveModuleCommand(bool interactive) {
+    if (interactive) {
+        WaitMouseRelease();
+        const std::string remembered = ModuleFileName;
+        ModuleFileName = SelectFile("SAVE AS", ModuleFileName);
+        if (ModuleFileName.empty()) {
+            ModuleFileName = remembered;
+            return false;
+        }
+        DrawFileNameField();
+    }
+    StopPlayback();
+    if (SaveModuleFile(ModuleFileName, *TheModule)) {
+        ModuleSaved = true;
+        return true;
+    }
+    ErrorBox("CANNOT WRITE " + ModuleFileName);
+    return false;
+}
+
+void EditModuleName() {
+    std::string text(reinterpret_cast<const char*>(TheModule->name), NameLength);
+    while (!text.empty() && (text.back() == '\0' || text.back() == ' ')) text.pop_back();
+    TextFore = 15;
+    TextBack = 0;
+    if (EditLine(66, 177, static_cast<int>(NameLength), true, text)) {
+        ModuleSaved = false;
+        // A name edited here is padded with spaces, never with zero bytes.
+        text.resize(std::max(text.size(), NameLength), ' ');
+        std::memcpy(TheModule->name, text.data(), NameLength);
+    }
+    TextFore = 8;
+    TextBack = 7;
+    DrawModuleNameField();
+}
 
 void QuitCommand() {
+    if (!ModuleSaved) {
+        const uint8_t choice = AskChoice("SAUVEGARDER AVANT DE QUITTER ?", " OUI | NON |ANNULER");
+        // A save that fails keeps the user in the editor with the work still there.
+        if (choice == 1 && !SaveModuleCommand(false)) return;
+        if (choice != 1 && choice != 2) return;
+    }
     StopPlayback();
     RestoreVideoMode();
     if (!platform::SetCurrentDir(StartDirectory)) {
         std::fprintf(stderr, "I/O error: cannot return to %s\n", StartDirectory.c_str());
         platform::PlatformExit(1);
     }
+    std::fputs(ExitText, stdout);
+    std::fflush(stdout);
     platform::PlatformExit(0);
 }

@@ -101,26 +101,29 @@ TEST_F(DialogsTest, AClickChoosesTheButtonUnderThePointerOnly) {
 TEST_F(DialogsTest, AskChoiceCentresItsWindowOnTheWiderOfQuestionAndChoices) {
     FillPattern();
     const auto original = Snapshot();
-    EXPECT_THROW(AskChoice("SAUVEGARDER AVANT DE QUITTER ?", " OUI | NON |ANNULER"), headless::ScriptEnded);
+    const auto shown =
+        PictureWhileWaiting([] { AskChoice("SAUVEGARDER AVANT DE QUITTER ?", " OUI | NON |ANNULER"); });
     // Window (96, 64, 128, 26), question at (100, 68): "S" begins .##.
-    EXPECT_EQ(Pixel(96, 64), 15);
-    EXPECT_EQ(Pixel(223, 89), 8);
-    EXPECT_EQ(Pixel(95, 64), original[64 * 320 + 95]);
-    EXPECT_EQ(Pixel(100, 68), 7);
-    EXPECT_EQ(Pixel(101, 68), 8);
+    EXPECT_EQ(At(shown, 96, 64), 15);
+    EXPECT_EQ(At(shown, 223, 89), 8);
+    EXPECT_EQ(At(shown, 95, 64), original[64 * 320 + 95]);
+    EXPECT_EQ(At(shown, 224, 89), original[89 * 320 + 224]);
+    EXPECT_EQ(At(shown, 100, 68), 7);
+    EXPECT_EQ(At(shown, 101, 68), 8);
     // Buttons at 104..131 (sunken), 144..171 and 184..219 on row 78.
-    EXPECT_EQ(Pixel(104, 78), 8);
-    EXPECT_EQ(Pixel(131, 86), 15);
-    EXPECT_EQ(Pixel(144, 78), 15);
-    EXPECT_EQ(Pixel(171, 86), 8);
-    EXPECT_EQ(Pixel(184, 78), 15);
-    EXPECT_EQ(Pixel(219, 86), 8);
-    EXPECT_EQ(Pixel(220, 80), 7);
-    ResetWindowStack();
+    EXPECT_EQ(At(shown, 104, 78), 8);
+    EXPECT_EQ(At(shown, 131, 86), 15);
+    EXPECT_EQ(At(shown, 144, 78), 15);
+    EXPECT_EQ(At(shown, 171, 86), 8);
+    EXPECT_EQ(At(shown, 184, 78), 15);
+    EXPECT_EQ(At(shown, 219, 86), 8);
+    EXPECT_EQ(At(shown, 220, 80), 7);
+    // The end of the script closes the window too.
+    EXPECT_EQ(OpenWindowCount(), 0);
+    EXPECT_EQ(Snapshot(), original);
 
     for (const auto& [key, expected] :
-         std::vector<std::pair<std::string, uint8_t>>{{"o", 1}, {"n", 2}, {"a", 3}}) {
-        FillPattern();
+         std::vector<std::pair<std::string, uint8_t>>{{"o", 1}, {"n", 2}, {"a", 3}, {"esc", 3}}) {
         Script("key " + key);
         EXPECT_EQ(AskChoice("SAUVEGARDER AVANT DE QUITTER ?", " OUI | NON |ANNULER"), expected) << key;
         EXPECT_EQ(Snapshot(), original);
@@ -128,28 +131,35 @@ TEST_F(DialogsTest, AskChoiceCentresItsWindowOnTheWiderOfQuestionAndChoices) {
     }
 }
 
-TEST_F(DialogsTest, AskChoiceWithAShortQuestionTakesItsWidthFromTheChoices) {
-    EXPECT_THROW(AskChoice("ABC", "OUI|NON|ANNULER"), headless::ScriptEnded);
+TEST_F(DialogsTest, AskChoiceWithAShortQuestionDrawsItsBarPastTheWindowAndGivesAllBack) {
+    FillPattern();
+    const auto original = Snapshot();
+    const auto shown = PictureWhileWaiting([] { AskChoice("ABC", "OUI|NON|ANNULER"); });
     // w = 20 * 5 = 100 at x = 110; the bar runs on to 110 + 8 + 100 - 1 = 217.
-    EXPECT_EQ(Pixel(110, 64), 15);
-    EXPECT_EQ(Pixel(209, 89), 8);
-    EXPECT_EQ(Pixel(109, 64), 0);
-    EXPECT_EQ(Pixel(210, 64), 0);
-    EXPECT_EQ(Pixel(217, 86), 8);  // the last button's corner, beyond the window
+    EXPECT_EQ(At(shown, 110, 64), 15);
+    EXPECT_EQ(At(shown, 209, 89), 8);
+    EXPECT_EQ(At(shown, 109, 64), original[64 * 320 + 109]);
+    EXPECT_EQ(At(shown, 210, 64), original[64 * 320 + 210]);
+    EXPECT_EQ(At(shown, 217, 86), 8);  // the last button's corner, beyond the window
+    EXPECT_EQ(Snapshot(), original);
+
+    Script("key a");
+    EXPECT_EQ(AskChoice("ABC", "OUI|NON|ANNULER"), 3);
+    EXPECT_EQ(Snapshot(), original);
 }
 
 TEST_F(DialogsTest, ErrorBoxBeepsAndWaitsForOk) {
-    EXPECT_THROW(ErrorBox("Not enough memory"), headless::ScriptEnded);
+    const auto shown = PictureWhileWaiting([] { ErrorBox("Not enough memory"); });
     // Window (122, 64, 76, 32); title at 122 + 38 + 1 - 20 = 141, row 66: "<" begins ..#.
-    EXPECT_EQ(Pixel(122, 64), 15);
-    EXPECT_EQ(Pixel(197, 95), 8);
-    EXPECT_EQ(Pixel(121, 64), 0);
-    EXPECT_EQ(Pixel(143, 66), 8);
-    EXPECT_EQ(Pixel(141, 66), 7);
-    EXPECT_EQ(Pixel(127, 74), 8);  // "N" at 126: #.#.
-    EXPECT_EQ(Pixel(126, 74), 8);
-    EXPECT_EQ(Pixel(144, 84), 8);  // the only button, sunken, 144..175
-    EXPECT_EQ(Pixel(175, 92), 15);
+    EXPECT_EQ(At(shown, 122, 64), 15);
+    EXPECT_EQ(At(shown, 197, 95), 8);
+    EXPECT_EQ(At(shown, 121, 64), 0);
+    EXPECT_EQ(At(shown, 143, 66), 8);
+    EXPECT_EQ(At(shown, 141, 66), 7);
+    EXPECT_EQ(At(shown, 127, 74), 8);  // "N" at 126: #.#.
+    EXPECT_EQ(At(shown, 126, 74), 8);
+    EXPECT_EQ(At(shown, 144, 84), 8);  // the only button, sunken, 144..175
+    EXPECT_EQ(At(shown, 175, 92), 15);
 
     const auto& tones = headless::ToneEvents();
     ASSERT_EQ(tones.size(), 3u);
@@ -172,15 +182,17 @@ TEST_F(DialogsTest, ErrorBoxEndsOnEnterEscOOrAClickAndGivesThePictureBack) {
 }
 
 TEST_F(DialogsTest, ErrorBoxWidthHasAMinimumAndTheMessageIsCut) {
-    EXPECT_THROW(ErrorBox("Short"), headless::ScriptEnded);
-    EXPECT_EQ(Pixel(136, 64), 15);  // 48 wide at 136
-    EXPECT_EQ(Pixel(183, 95), 8);
-    ResetWindowStack();
-    InitGraphics();
-    EXPECT_THROW(ErrorBox(std::string(100, 'M')), headless::ScriptEnded);
-    EXPECT_EQ(Pixel(4, 64), 15);  // 76 characters: 312 wide at 4
-    EXPECT_EQ(Pixel(315, 95), 8);
-    EXPECT_EQ(Pixel(3, 64), 0);
+    auto shown = PictureWhileWaiting([] { ErrorBox("Short"); });
+    EXPECT_EQ(At(shown, 136, 64), 15);  // 48 wide at 136
+    EXPECT_EQ(At(shown, 183, 95), 8);
+    EXPECT_EQ(At(shown, 135, 64), 0);
+    shown = PictureWhileWaiting([] { ErrorBox(std::string(75, 'M') + "KX"); });
+    EXPECT_EQ(At(shown, 4, 64), 15);  // 76 characters: 312 wide at 4
+    EXPECT_EQ(At(shown, 315, 95), 8);
+    EXPECT_EQ(At(shown, 3, 64), 0);
+    // The 76th character is the last shown: "K" at 8 + 75 * 4, and nothing of "X" after it.
+    EXPECT_EQ(At(shown, 308, 74), 8);
+    EXPECT_EQ(At(shown, 312, 75), 7);
 }
 
 }  // namespace

@@ -4,26 +4,15 @@
 
 #include <cstring>
 
-#include "platform/memory.h"
-#include "shell/editor_harness.h"
-#include "support/headless_test.h"
+#include "instrument/instrument_fixture.h"
 
 namespace {
 
-class InstrumentPanelTest : public HeadlessTest {
+class InstrumentPanelTest : public InstrumentFixture {
 protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        Script("wait 1\n");
-        RunEditor({"orvane", MissingModuleName()});
-    }
-
-    void GiveSample(int number, const std::vector<int8_t>& bytes) {
-        InstrumentRecord& inst = Instrument(*TheModule, number);
-        inst.sampleSegment = platform::BlockAllocate(static_cast<uint32_t>((bytes.size() + 15) / 16));
-        ASSERT_NE(inst.sampleSegment, 0);
-        std::memcpy(platform::BlockData(inst.sampleSegment), bytes.data(), bytes.size());
-        inst.length = static_cast<uint16_t>(bytes.size());
+    RunEnd Run(const std::string& script) {
+        Script(script);
+        return ContinueEditor();
     }
 
     // The rows of column x of the waveform view that are not black.
@@ -92,6 +81,89 @@ TEST_F(InstrumentPanelTest, WaveformColumnsForSilenceAndFullSwings) {
     SetWaveView(-5, 12);
     EXPECT_EQ(WaveScroll, 0);
     EXPECT_EQ(WaveZoom, 8);
+}
+
+TEST_F(InstrumentPanelTest, DraggingOverTheViewSetsTheRepeatRegion) {
+    struct Case {
+        int fromX;
+        int toX;
+        int toY;
+        uint16_t start;
+        uint16_t length;
+    };
+    // One sample a column from the first one, 300 samples.
+    const std::vector<Case> cases = {
+        {200, 150, 40, 30, 51},  {150, 200, 40, 30, 51},
+        {130, 130, 40, 10, 1},    // a click without a drag: one byte
+        {200, 250, 5, 0, 81},     // above the view: the first sample
+        {150, 250, 80, 30, 270},  // below it: the last one
+        {150, 100, 40, 0, 31},    // left of it: the first column's
+        {150, 319, 40, 30, 162},  // right of it: the last column's first sample, 191
+    };
+    GiveSample(1, std::vector<int8_t>(300, 0));
+    SetWaveView(0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toX);
+        ModuleSaved = true;
+        Run("move " + std::to_string(c.fromX) + " 40\npress\nmove " + std::to_string(c.toX) + " " +
+            std::to_string(c.toY) + "\nrelease\nwait 1\n");
+        EXPECT_EQ(Instrument(*TheModule, 1).repeatStart, c.start);
+        EXPECT_EQ(Instrument(*TheModule, 1).repeatLength, c.length);
+        EXPECT_FALSE(ModuleSaved);
+    }
+    // The panel shows the new region at once.
+    EXPECT_EQ(ScreenText(56, 43, 5), AsShown("00030"));
+    EXPECT_EQ(ScreenText(92, 43, 5), AsShown("00191"));
+
+    // Scrolled and zoomed: column 1 starts at 8 + 4.
+    SetWaveView(8, 2);
+    Run("click 121 40\nwait 5\n");
+    EXPECT_EQ(Instrument(*TheModule, 1).repeatStart, 12);
+    EXPECT_EQ(Instrument(*TheModule, 1).repeatLength, 1);
+    // An instrument without a sample: the 16-bit last byte.
+    CurrentInstrument = 2;
+    Run("click 200 40\nwait 5\n");
+    EXPECT_EQ(Instrument(*TheModule, 2).repeatStart, 65535);
+    EXPECT_EQ(Instrument(*TheModule, 2).repeatLength, 1);
+}
+
+TEST_F(InstrumentPanelTest, TheDragRecoloursColumnsAsThePointerMoves) {
+    GiveSample(1, std::vector<int8_t>(300, 0));
+    Instrument(*TheModule, 1).repeatStart = 100;
+    Instrument(*TheModule, 1).repeatLength = 10;
+    SetWaveView(0, 0);
+    // The script ends with the button still down, right after the view was recoloured.
+    Run("move 150 60\npress\nmove 200 60\nwait 1\n");
+    EXPECT_EQ(Pixel(149, 41), 9);
+    EXPECT_EQ(Pixel(150, 41), 11);
+    EXPECT_EQ(Pixel(200, 41), 11);
+    EXPECT_EQ(Pixel(201, 41), 9);
+    EXPECT_EQ(Pixel(225, 41), 9);  // the stored region is not shown meanwhile
+    EXPECT_EQ(Pixel(150, 40), 0);  // only drawn pixels change
+    // Not set until the button is let go.
+    EXPECT_EQ(Instrument(*TheModule, 1).repeatStart, 100);
+}
+
+TEST_F(InstrumentPanelTest, TheNameIsEditedInTheField) {
+    InstrumentRecord& inst = Instrument(*TheModule, 1);
+    // Escaped after typing: the name and the saved flag stay.
+    SetName(inst, "KICK");
+    ModuleSaved = true;
+    Run("click 50 24\ntype SNARE\nkey esc\nwait 1\n");
+    EXPECT_EQ(NameOf(inst), std::string("KICK", 4) + std::string(18, '\0'));
+    EXPECT_TRUE(ModuleSaved);
+    EXPECT_EQ(TextFore, 8);
+    EXPECT_EQ(TextBack, 7);
+
+    // Accepted: five letters and 17 spaces; trailing zeros and spaces were not part of the text.
+    SetName(inst, "");
+    Run("click 50 24\ntype hello\nkey enter\nmove 300 120\n");
+    EXPECT_EQ(NameOf(inst), "HELLO" + std::string(17, ' '));
+    EXPECT_FALSE(ModuleSaved);
+    EXPECT_EQ(ScreenText(16, 23, 22), AsShown("HELLO                 "));
+    SetName(inst, "AB  ");
+    Run("click 50 24\nkey end\ntype C\nkey enter\nwait 1\n");
+    EXPECT_EQ(NameOf(inst), "ABC" + std::string(19, ' '));
 }
 
 TEST_F(InstrumentPanelTest, ColumnMeansAtZoomTwo) {

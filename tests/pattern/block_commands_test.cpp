@@ -29,7 +29,7 @@ TEST_F(BlockCommandsTest, OverlappingCopyRereadsOverwrittenCells) {
     EXPECT_EQ(BlockEndRow, 3);
     EXPECT_EQ(CurrentRow, 2);
     EXPECT_EQ(Tags(0, 0, 6), (std::vector<int>{1, 2, 1, 2, 1, 2, 7}));
-    EXPECT_TRUE(ModuleSaved);
+    EXPECT_FALSE(ModuleSaved);  // changed cells are unsaved work
 }
 
 TEST_F(BlockCommandsTest, CopyDropsRowsPastTheEndAndNeedsAMarkedBlock) {
@@ -85,6 +85,11 @@ TEST_F(BlockCommandsTest, LineDeleteOnTheFirstAndTheLastRow) {
     TagTrack(1);
     Run("key end\nkey ctrl-y\n");
     EXPECT_EQ(Tags(1, 61, 63), (std::vector<int>{62, 63, 0}));
+    EXPECT_FALSE(ModuleSaved);
+    // Deleting a line of an empty track changes nothing and marks nothing.
+    ModuleSaved = true;
+    CurrentTrack = 3;
+    Run("key ctrl-y\n");
     EXPECT_TRUE(ModuleSaved);
 }
 

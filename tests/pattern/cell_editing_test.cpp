@@ -82,17 +82,19 @@ struct SignCase {
 TEST_F(CellEditingTest, SpaceSharpPlusMinus) {
     const std::vector<SignCase> cases = {
         {"# on B-2", 0, {0x2B, 0, 0, 0}, "#", {0x2B, 0, 0, 0}, true},
-        {"# on an empty cell", 0, {0, 0, 0, 0}, "#", {0x01, 0, 0, 0}, true},
-        {"# on G-1", 0, {0x17, 0, 0, 0}, "#", {0x18, 0, 0, 0}, true},
+        {"# on an empty cell", 0, {0, 0, 0, 0}, "#", {0x01, 0, 0, 0}, false},
+        {"# on G-1", 0, {0x17, 0, 0, 0}, "#", {0x18, 0, 0, 0}, false},
         {"- on C#2", 0, {0x21, 0, 0, 0}, "-", {0x20, 0, 0, 0}, false},
         {"- on C-2", 0, {0x20, 0, 0, 0}, "-", {0x20, 0, 0, 0}, true},
-        {"- on an effect", 2, {0, 9, 12, 0}, "-", {0, 9, 2, 0}, true},
-        {"+ on an effect", 2, {0, 9, 12, 0}, "+", {0, 9, 1, 0}, true},
+        {"- on an effect", 2, {0, 9, 12, 0}, "-", {0, 9, 2, 0}, false},
+        {"- on a portamento down", 2, {0, 9, 2, 0}, "-", {0, 9, 2, 0}, true},
+        {"+ on an effect", 2, {0, 9, 12, 0}, "+", {0, 9, 1, 0}, false},
         {"+ on a note", 0, {0x20, 0, 0, 0}, "+", {0x20, 0, 0, 0}, true},
         {"- on an instrument", 1, {0, 0, 0, 3}, "-", {0, 0, 0, 3}, true},
-        {"space on the note", 0, {0x20, 9, 12, 3}, "space", {0, 9, 12, 3}, true},
-        {"space on the instrument", 1, {0x20, 9, 12, 3}, "space", {0x20, 9, 12, 0}, true},
-        {"space on the effect", 2, {0x20, 9, 12, 3}, "space", {0x20, 0, 0, 3}, true},
+        {"space on the note", 0, {0x20, 9, 12, 3}, "space", {0, 9, 12, 3}, false},
+        {"space on an empty note", 0, {0, 9, 12, 3}, "space", {0, 9, 12, 3}, true},
+        {"space on the instrument", 1, {0x20, 9, 12, 3}, "space", {0x20, 9, 12, 0}, false},
+        {"space on the effect", 2, {0x20, 9, 12, 3}, "space", {0x20, 0, 0, 3}, false},
     };
     for (const SignCase& c : cases) {
         Cell(0, 0) = c.before;

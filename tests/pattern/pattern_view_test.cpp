@@ -96,6 +96,22 @@ TEST_F(PatternViewTest, EdgesOfThePatternAndTheBlockColour) {
     EXPECT_EQ(ScreenText(100, 99, 12, 15), AsShown("--- --      "));
 }
 
+TEST_F(PatternViewTest, KeepsTheCallersTextColours) {
+    Script("wait 1\n");
+    RunEditor({"orvane", MissingModuleName()});
+    CurrentRow = 9;
+    TextFore = 3;
+    TextBack = 4;
+    DrawPatternView();
+    EXPECT_EQ(TextFore, 3);
+    EXPECT_EQ(TextBack, 4);
+    EXPECT_EQ(ScreenText(176, 164, 2, 3), AsShown("09"));
+    EXPECT_EQ(Pixel(179, 169), 4);
+    EXPECT_EQ(ScreenText(28, 115, 12, 14), AsShown("--- --      "));
+    TextFore = 8;
+    TextBack = 7;
+}
+
 TEST_F(PatternViewTest, PatternNumberIsClampedToTheModule) {
     Script("wait 1\n");
     RunEditor({"orvane", MissingModuleName()});

@@ -73,6 +73,30 @@ TEST_F(DirectoryTest, DirectorySearchAddsDirectoriesWithoutExtensionAndDotEntrie
     EXPECT_EQ(found[0].attr, platform::AttrDirectory);
 }
 
+TEST_F(DirectoryTest, AMissingDirectoryIsUnreadableAnEmptyOneIsNot) {
+    platform::FindState state;
+    platform::FindEntry entry;
+    EXPECT_FALSE(
+        platform::FindFirst((root_ / "gone" / "*.MOD").string(), platform::AttrArchive, entry, state));
+    EXPECT_TRUE(state.unreadable);
+    EXPECT_FALSE(
+        platform::FindFirst((root_ / "SONGS" / "*.MOD").string(), platform::AttrArchive, entry, state));
+    EXPECT_FALSE(state.unreadable);
+}
+
+TEST_F(DirectoryTest, ATypedNameTakesTheHostsSpellingOfAnExistingFile) {
+    const std::string dir = root_.string() + "/";
+    EXPECT_EQ(platform::ExistingNameCase(dir + "B.MOD"), dir + "b.mod");
+    EXPECT_EQ(platform::ExistingNameCase(dir + "A.MOD"), dir + "A.MOD");
+    EXPECT_EQ(platform::ExistingNameCase(dir + "songs"), dir + "SONGS");
+    EXPECT_EQ(platform::ExistingNameCase(dir + "NEW.MOD"), dir + "NEW.MOD");
+    EXPECT_EQ(platform::ExistingNameCase(dir + "gone/B.MOD"), dir + "gone/B.MOD");
+    EXPECT_EQ(platform::ExistingNameCase(dir + "songs\\NEW.MOD"), dir + "SONGS\\NEW.MOD");
+    EXPECT_EQ(platform::ExistingNameCase(dir + "MY.DIR/../B.MOD"), dir + "my.dir/../b.mod");
+    std::ofstream(root_ / "B.mod") << "x";  // two spellings: neither is taken
+    EXPECT_EQ(platform::ExistingNameCase(dir + "b.MOD"), dir + "b.MOD");
+}
+
 TEST_F(DirectoryTest, HiddenFilesOnlyWhenAskedFor) {
     EXPECT_EQ(Find((root_ / "*.mod").string(), platform::AttrArchive).size(), 3u);
     EXPECT_EQ(Find((root_ / "*.mod").string(), platform::AttrArchive | platform::AttrHidden).size(), 4u);

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "instrument/instrument_panel.h"
-#include "platform/memory.h"
 #include "pattern/editing_fixture.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -59,6 +59,7 @@ TEST_F(MainLoopTest, HeldPrevStepsOnceHeldScrollArrowRepeats) {
 TEST_F(MainLoopTest, VolumeButtonsStopAtTheirEnds) {
     Run("click 108 64\n");
     EXPECT_EQ(Instrument(*TheModule, 1).volume, 64);
+    EXPECT_TRUE(ModuleSaved);  // nothing changed at the top
     Instrument(*TheModule, 1).volume = 0;
     Run("click 48 64\n");
     EXPECT_EQ(Instrument(*TheModule, 1).volume, 0);
@@ -74,7 +75,7 @@ TEST_F(MainLoopTest, VolumeButtonsStopAtTheirEnds) {
     Run("click 48 64\n");
     EXPECT_LT(Instrument(*TheModule, 1).volume, 150);
     EXPECT_GT(Instrument(*TheModule, 1).volume, 140);
-    EXPECT_TRUE(ModuleSaved);
+    EXPECT_FALSE(ModuleSaved);  // a changed volume is unsaved work
 }
 
 TEST_F(MainLoopTest, ShiftMarksInOneTrackAndStopsFollowingInAnother) {

@@ -105,20 +105,22 @@ bool FindFirst(const std::string& mask, uint8_t attr, FindEntry& entry, FindStat
     }
     std::vector<FindEntry> found;
     fs::directory_iterator it(directory, ec);
-    if (!ec) {
-        for (const fs::directory_entry& child : it) {
-            const std::string name = child.path().filename().string();
-            std::error_code typeError;
-            if (!child.is_directory(typeError) && !child.is_regular_file(typeError)) continue;
-            const uint8_t entryAttr = HostAttributes(child, name);
-            if (AttributesWanted(entryAttr, attr) && DosMaskMatch(pattern, name))
-                found.push_back({name, entryAttr});
-        }
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::directory_entry& child = *it;
+        const std::string name = child.path().filename().string();
+        std::error_code typeError;
+        if (!child.is_directory(typeError) && !child.is_regular_file(typeError)) continue;
+        const uint8_t entryAttr = HostAttributes(child, name);
+        if (AttributesWanted(entryAttr, attr) && DosMaskMatch(pattern, name))
+            found.push_back({name, entryAttr});
     }
+    state.unreadable = static_cast<bool>(ec);
     // The host's own order is arbitrary; a listing sorted by name is stable from run to run.
     std::sort(found.begin(), found.end(), [](const FindEntry& a, const FindEntry& b) {
-        return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                                            [](char x, char y) { return Upper(x) < Upper(y); });
+        return std::lexicographical_compare(
+            a.name.begin(), a.name.end(), b.name.begin(), b.name.end(), [](char x, char y) {
+                return static_cast<unsigned char>(Upper(x)) < static_cast<unsigned char>(Upper(y));
+            });
     });
     state.pending.insert(state.pending.end(), found.begin(), found.end());
     return FindNext(entry, state);
@@ -128,6 +130,48 @@ bool FindNext(FindEntry& entry, FindState& state) {
     if (state.next >= state.pending.size()) return false;
     entry = state.pending[state.next++];
     return true;
+}
+
+namespace {
+
+// The entry of hostDirectory that part names: part itself when it exists, else the one entry that
+// matches it case-insensitively, else part as given.
+std::string EntryCase(const std::string& hostDirectory, const std::string& part) {
+    std::error_code ec;
+    const fs::path directory = hostDirectory.empty() ? fs::path(".") : fs::path(hostDirectory);
+    if (fs::exists(fs::symlink_status(directory / part, ec))) return part;
+    std::string found;
+    int matches = 0;
+    fs::directory_iterator it(directory, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string candidate = it->path().filename().string();
+        if (candidate.size() == part.size() &&
+            std::equal(candidate.begin(), candidate.end(), part.begin(),
+                       [](char a, char b) { return Upper(a) == Upper(b); })) {
+            found = candidate;
+            ++matches;
+        }
+    }
+    return matches == 1 ? found : part;
+}
+
+}  // namespace
+
+std::string ExistingNameCase(const std::string& dosPath) {
+    const bool drive =
+        dosPath.size() >= 2 && dosPath[1] == ':' && std::isalpha(static_cast<unsigned char>(dosPath[0]));
+    std::string result = dosPath.substr(0, drive ? 2 : 0);
+    size_t start = result.size();
+    for (;;) {
+        const size_t separator = dosPath.find_first_of("\\/", start);
+        std::string part =
+            dosPath.substr(start, separator == std::string::npos ? std::string::npos : separator - start);
+        if (!part.empty() && part != "." && part != "..") part = EntryCase(HostPath(result), part);
+        result += part;
+        if (separator == std::string::npos) return result;
+        result += dosPath[separator];
+        start = separator + 1;
+    }
 }
 
 std::string GetCurrentDir() {

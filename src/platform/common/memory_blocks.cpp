@@ -1,6 +1,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/common/audio_core.h"
 #include "platform/memory.h"
 
@@ -17,9 +18,7 @@ std::vector<Block> Blocks(1);
 uint64_t LiveBytes = 0;
 uint64_t LimitBytes = 0;  // 0 = only the host's memory limits
 
-}  // namespace
-
-uint16_t BlockAllocate(uint32_t paragraphs) {
+uint16_t AllocateLocked(uint32_t paragraphs) {
     if (paragraphs > static_cast<uint32_t>(MaxBlockParagraphs)) return 0;
     const uint32_t size = paragraphs == 0 ? 1 : paragraphs * ParagraphBytes;
     if (LimitBytes != 0 && LiveBytes + size > LimitBytes) return 0;
@@ -34,11 +33,25 @@ uint16_t BlockAllocate(uint32_t paragraphs) {
     return static_cast<uint16_t>(slot);
 }
 
+}  // namespace
+
+// The mixer looks blocks up on the audio thread, so the table only changes while the stream
+// is held: a new slot may move every block record.
+uint16_t BlockAllocate(uint32_t paragraphs) {
+    AudioLock();
+    const uint16_t handle = AllocateLocked(paragraphs);
+    AudioUnlock();
+    return handle;
+}
+
 void BlockFree(uint16_t handle) {
-    if (handle == 0 || handle >= Blocks.size() || !Blocks[handle].bytes) return;
-    LiveBytes -= Blocks[handle].size;
-    Blocks[handle].bytes.reset();
-    Blocks[handle].size = 0;
+    AudioLock();
+    if (handle != 0 && handle < Blocks.size() && Blocks[handle].bytes) {
+        LiveBytes -= Blocks[handle].size;
+        Blocks[handle].bytes.reset();
+        Blocks[handle].size = 0;
+    }
+    AudioUnlock();
 }
 
 uint8_t* BlockData(uint16_t handle) {
@@ -54,10 +67,12 @@ uint32_t BlockSize(uint16_t handle) {
 namespace detail {
 
 void BlocksReset() {
+    AudioLock();
     Blocks.clear();
     Blocks.resize(1);
     LiveBytes = 0;
     LimitBytes = 0;
+    AudioUnlock();
 }
 
 void BlocksSetLimit(uint64_t bytes) {

@@ -1,0 +1,74 @@
+// The instrument commands against an audio thread that pulls the stream as a device does.
+// Under ThreadSanitizer (ORVANE_TSAN) these show that nothing the mixer reads changes under it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "instrument/instrument_fixture.h"
+#include "instrument/sample_test.h"
+#include "platform/audio.h"
+#include "playback/output.h"
+#include "playback/sequencer.h"
+
+namespace {
+
+// Pulls the stream on a thread of its own until it is told to stop.
+class AudioThread {
+public:
+    AudioThread()
+        : thread([this] {
+              std::vector<uint8_t> out(336);
+              while (!stop) {
+                  platform::AudioPull(out.data(), static_cast<int>(out.size()));
+                  ++pulls;
+                  std::this_thread::sleep_for(std::chrono::microseconds(50));
+              }
+          }) {}
+    ~AudioThread() {
+        stop = true;
+        thread.join();
+    }
+    std::atomic<int> pulls{0};
+
+private:
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+using AudioThreadTest = InstrumentFixture;
+
+TEST_F(AudioThreadTest, BlocksComeAndGoWhileASongPlays) {
+    GiveSample(1, std::vector<int8_t>(2000, 50));
+    Instrument(*TheModule, 1).repeatLength = 2000;
+    for (PatternCell& cell : TheModule->patterns[0][0]) cell = {0x20, 0, 0, 1};
+    TheModule->patterns[0][63][0] = {0, 0, 0xB, 0};  // the pattern again, for ever
+    StartPlayback(*TheModule);
+    ASSERT_NE(Playing, 0);
+    {
+        AudioThread audio;
+        // Enough new blocks to move the block table several times over.
+        std::vector<uint16_t> handles;
+        for (int round = 0; round < 20; ++round) {
+            for (int i = 0; i < 50; ++i) handles.push_back(platform::BlockAllocate(1));
+            for (size_t i = 0; i < handles.size(); i += 2) platform::BlockFree(handles[i]);
+            while (audio.pulls < 2 * (round + 1)) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        for (uint16_t h : handles) platform::BlockFree(h);
+    }
+    EXPECT_NE(Playing, 0);
+    StopPlayback();
+}
+
+TEST_F(AudioThreadTest, TheSampleTestChangesVoicesOnlyWithTheStreamHeld) {
+    GiveSample(1, std::vector<int8_t>(3000, 40));
+    Instrument(*TheModule, 1).repeatLength = 3000;
+    AudioThread audio;
+    while (audio.pulls == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    Script("key 1\nwait 2\nkey 5\nwait 2\nkey =\nwait 2\nkey 2\nwait 2\nkey esc\n");
+    TestSample();
+    EXPECT_EQ(Voices[3].step, 152);
+}
+
+}  // namespace

@@ -1,0 +1,342 @@
+#include "shell/module_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gui/widgets.h"
+#include "module/mod_writer.h"
+#include "platform/safe_file.h"
+#include "platform/video.h"
+#include "shown_picture.h"
+#include "support/module_builder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string ExitSyntax = "Syntax: MODULE FileName [/S Speaker] [/C Covox on LPT1]";
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string ModuleName() {
+    return std::string(reinterpret_cast<const char*>(TheModule->name), 20);
+}
+
+// Files A.MOD ("SONG A"), B.MOD ("SONG B" with a sample), NOTMOD.MOD (text) and TRUNC.MOD (B.MOD
+// cut inside its sample) in a scratch folder that is the current one; the editor started there
+// on NONAME.MOD, which does not exist.
+class ModuleCommandsTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        previous_ = fs::current_path();
+        root_ = fs::temp_directory_path() / ("orvane-commands-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        fs::current_path(root_);
+        ASSERT_TRUE(SaveModuleFile("A.MOD", ModuleBuilder().Name("SONG A").Cell(0, 0, "C-2", 1).Get()));
+        std::vector<int8_t> sample(600);
+        for (size_t i = 0; i < sample.size(); ++i) sample[i] = static_cast<int8_t>(i * 7);
+        ASSERT_TRUE(SaveModuleFile(
+            "B.MOD",
+            ModuleBuilder().Name("SONG B").Cell(1, 2, "A#3", 1, 0xC, 40).Sample(1, "BELL", sample).Get()));
+        std::ofstream("NOTMOD.MOD") << "not a module at all";
+        const std::string b = Bytes("B.MOD");
+        std::ofstream("TRUNC.MOD", std::ios::binary) << b.substr(0, b.size() - 300);
+        Script("wait 1\n");
+        RunEditor({"orvane"});
+    }
+    void TearDown() override {
+        platform::SetSafeWriteFaultAfterBytes(-1);
+        fs::current_path(previous_);
+        fs::remove_all(root_);
+        HeadlessTest::TearDown();
+    }
+
+    RunEnd Run(const std::string& script) {
+        Script(script);
+        return ContinueEditor();
+    }
+    static std::vector<uint8_t> Screen() {
+        return std::vector<uint8_t>(FrameBuffer(), FrameBuffer() + 320 * 200);
+    }
+    static std::set<std::string> Folder() {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(".")) names.insert(entry.path().filename().string());
+        return names;
+    }
+    // The error box's text, in a window centred as the box places it.
+    static std::string ErrorText(const std::vector<uint8_t>& picture, const std::string& message) {
+        const int w = std::max(static_cast<int>(message.size() + 2) * 4, 48);
+        return TextIn(picture, 160 - w / 2 + 4, 74, static_cast<int>(message.size()));
+    }
+
+    fs::path previous_;
+    fs::path root_;
+};
+
+// Keys that clear the selector's name field (showing a name of up to 12 characters) and type name.
+std::string TypedName(const std::string& name) {
+    return "key f10\nkey end\n" + std::string() +
+           "key backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
+           "key backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
+           "type " +
+           name + "\nkey enter\n";
+}
+
+TEST_F(ModuleCommandsTest, LoadFromTheSelectorReplacesTheModuleAndRepaints) {
+    ModuleSaved = false;
+    SampleFileName = "X.SMP";
+    Run("key f3\nkey down\nkey enter");
+    EXPECT_EQ(ModuleFileName, "B.MOD");
+    EXPECT_EQ(ModuleName(), std::string("SONG B") + std::string(14, '\0'));
+    EXPECT_EQ(TheModule->patterns[0][1][2].effectParam, 40);
+    EXPECT_EQ(Instrument(*TheModule, 1).length, 600);
+    EXPECT_TRUE(ModuleSaved);
+    EXPECT_EQ(SampleFileName, "");
+    EXPECT_EQ(ScreenText(66, 177, 6, 15), AsShown("SONG B"));
+    EXPECT_EQ(ScreenText(279, 190, 5), AsShown("B.MOD"));  // centred in the button at 260, 56 wide
+    EXPECT_EQ(OpenWindowCount(), 0);
+
+    Run("move 60 190\nkey enter\nkey enter");  // the "LOAD  F3" button, then A.MOD
+    EXPECT_EQ(ModuleFileName, "A.MOD");
+    EXPECT_EQ(ModuleName().substr(0, 6), "SONG A");
+    EXPECT_EQ(Instrument(*TheModule, 1).length, 0);
+}
+
+TEST_F(ModuleCommandsTest, CancellingTheLoadChangesOnlyTheSampleName) {
+    ModuleSaved = false;
+    SampleFileName = "X.SMP";
+    TheModule->patterns[0][5][1].note = 0x21;
+    const auto before = Screen();
+    Run("key f3\nkey esc");
+    EXPECT_EQ(ModuleFileName, "NONAME.MOD");
+    EXPECT_FALSE(ModuleSaved);
+    EXPECT_EQ(SampleFileName, "");
+    EXPECT_EQ(TheModule->patterns[0][5][1].note, 0x21);
+    EXPECT_EQ(Screen(), before);
+}
+
+TEST_F(ModuleCommandsTest, AFileThatIsNotAModuleGivesTheErrorBoxAndKeepsTheFlag) {
+    // NOTMOD.MOD and TRUNC.MOD are the third and fourth files listed.
+    for (const std::string keys : {"key down\nkey down", "key down\nkey down\nkey down"}) {
+        for (const bool saved : {true, false}) {
+            ModuleSaved = saved;
+            const auto box = PictureAfter("key f3\n" + keys + "\nkey enter");
+            EXPECT_EQ(ErrorText(box, "ERROR OPENING FILE"), AsShown("ERROR OPENING FILE")) << keys;
+            Run("key f3\n" + keys + "\nkey enter\nkey enter");
+            EXPECT_EQ(ModuleSaved, saved) << keys;
+            EXPECT_EQ(OpenWindowCount(), 0);
+            // Repainted: the file name centred in the button at 260, 56 wide.
+            const int n = static_cast<int>(ModuleFileName.size());
+            EXPECT_EQ(ScreenText(289 - 2 * n, 190, n), AsShown(ModuleFileName)) << keys;
+        }
+    }
+    // After the failed loads the question still comes, as it would have before them.
+    const auto question = PictureAfter("key alt-x");
+    EXPECT_EQ(TextIn(question, 100, 68, 30), AsShown("SAUVEGARDER AVANT DE QUITTER ?"));
+}
+
+TEST_F(ModuleCommandsTest, SavedUnderANewNameFromTheSelectorAndLoadedBackIdentical) {
+    Run("key f3\nkey down\nkey enter");  // B.MOD, with its sample
+    TheModule->patterns[0][7][3].note = 0x13;
+    ModuleSaved = false;
+    Run("key f2\n" + TypedName("new.mod"));
+    EXPECT_EQ(ModuleFileName, "NEW.MOD");
+    EXPECT_TRUE(ModuleSaved);
+    EXPECT_EQ(ScreenText(275, 190, 7), AsShown("NEW.MOD"));
+    ASSERT_TRUE(fs::exists("NEW.MOD"));
+    const std::string saved = Bytes("NEW.MOD");
+    EXPECT_EQ(saved.size(), 1084u + 1024u + 600u);
+
+    Run("key f3\nkey down\nkey down\nkey enter");  // A.MOD, B.MOD, NEW.MOD
+    EXPECT_EQ(ModuleFileName, "NEW.MOD");
+    EXPECT_EQ(TheModule->patterns[0][7][3].note, 0x13);
+    EXPECT_EQ(Instrument(*TheModule, 1).length, 600);
+    // Saved again under its own name (Enter on the one file listed): the same bytes.
+    ModuleSaved = false;
+    Run("move 20 190\nkey enter\nkey enter");
+    EXPECT_TRUE(ModuleSaved);
+    EXPECT_EQ(Bytes("NEW.MOD"), saved);
+}
+
+TEST_F(ModuleCommandsTest, CancellingTheSaveKeepsTheName) {
+    ModuleSaved = false;
+    Run("key f2\nkey esc");
+    EXPECT_EQ(ModuleFileName, "NONAME.MOD");
+    EXPECT_FALSE(ModuleSaved);
+    EXPECT_FALSE(fs::exists("NONAME.MOD"));
+}
+
+TEST_F(ModuleCommandsTest, AFailedSaveLeavesTheOldFileAndReportsTheName) {
+    Run("key f3\nkey enter");  // A.MOD
+    const std::string old = Bytes("A.MOD");
+    const auto folder = Folder();
+    ModuleSaved = false;
+    platform::SetSafeWriteFaultAfterBytes(100);
+    const auto box = PictureAfter("key f2\nkey enter");  // the file that the name matches
+    EXPECT_EQ(ErrorText(box, "CANNOT WRITE A.MOD"), AsShown("CANNOT WRITE A.MOD"));
+    Run("key f2\nkey enter\nkey enter");
+    EXPECT_EQ(Bytes("A.MOD"), old);
+    EXPECT_EQ(Folder(), folder);
+    EXPECT_FALSE(ModuleSaved);
+    platform::SetSafeWriteFaultAfterBytes(-1);
+
+    // A folder of the chosen name: the name stays chosen and shows in the field.
+    fs::create_directory("DIR.MOD");
+    const auto folderBox = PictureAfter("key f2\n" + TypedName("dir.mod"));
+    EXPECT_EQ(ErrorText(folderBox, "CANNOT WRITE DIR.MOD"), AsShown("CANNOT WRITE DIR.MOD"));
+    EXPECT_EQ(TextIn(folderBox, 275, 190, 7), AsShown("DIR.MOD"));
+    Run("key f2\n" + TypedName("dir.mod") + "key enter");
+    EXPECT_EQ(ModuleFileName, "DIR.MOD");
+    EXPECT_FALSE(ModuleSaved);
+    EXPECT_TRUE(fs::is_directory("DIR.MOD"));
+}
+
+TEST_F(ModuleCommandsTest, TheModuleNameField) {
+    struct Case {
+        std::string name;  // 20 bytes
+        std::string script;
+        std::string expected;
+        bool saved;
+    };
+    const std::string zeros(16, '\0');
+    const std::vector<Case> cases = {
+        {"SONG" + zeros, "key enter", "SONG                ", false},
+        {"SONG" + zeros, "key esc", "SONG" + zeros, true},
+        {"SONG" + zeros, "type x\nkey enter", "XSONG               ", false},
+        {"SONG" + zeros, "key end\ntype 12345678901234567890\nkey enter", "SONG1234567890123456", false},
+        {"SONG" + zeros, "key del\nkey del\nkey del\nkey del\nkey enter", std::string(20, ' '), false},
+        {std::string(20, '\0'), "type a\nkey enter", "A                   ", false},
+        {"\xE9T\xE9 " + zeros, "key end\ntype 1\nkey enter",
+         "\xE9T\xE9"
+         "1" +
+             std::string(16, ' '),
+         false},
+        {"AB  CD" + std::string(14, ' '), "key enter", "AB  CD" + std::string(14, ' '), false},
+    };
+    for (const Case& c : cases) {
+        std::memcpy(TheModule->name, c.name.data(), 20);
+        ModuleSaved = true;
+        Run("click 100 179\n" + c.script + "\nmove 300 120");
+        EXPECT_EQ(ModuleName(), c.expected) << c.script;
+        EXPECT_EQ(ModuleSaved, c.saved) << c.script;
+        EXPECT_EQ(TextFore, 8);
+        EXPECT_EQ(TextBack, 7);
+        EXPECT_EQ(ScreenText(66, 177, 20, 15), AsShown(c.expected)) << c.script;
+    }
+}
+
+TEST_F(ModuleCommandsTest, QuitWithNothingUnsavedPrintsTheExitText) {
+    Run("key f3\nkey enter");  // A.MOD
+    fs::create_directory("SUB");
+    Run("key f3\nkey end\nkey enter\nkey esc");  // into SUB, then cancelled
+    ASSERT_EQ(fs::current_path(), root_ / "SUB");
+    testing::internal::CaptureStdout();
+    const RunEnd end = Run("key alt-x");
+    const std::string text = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(platform::BiosVideoModeByte(), platform::TextMode);
+    EXPECT_EQ(fs::current_path(), root_);
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 6u) << text;
+    EXPECT_NE(lines[0].find("ORVANE"), std::string::npos);
+    EXPECT_EQ(lines[1].front(), '(');
+    EXPECT_EQ(lines[1].back(), ')');
+    EXPECT_EQ(lines[2], ExitSyntax);
+    EXPECT_EQ(lines[3], "");
+    EXPECT_NE(lines[5].find("next version"), std::string::npos);
+    EXPECT_EQ(text.back(), '\n');
+}
+
+TEST_F(ModuleCommandsTest, QuitWithUnsavedWorkAsksFirst) {
+    struct Case {
+        std::string keys;
+        bool exits;
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {"key esc", false, false}, {"key a", false, false}, {"click 200 80", false, false},  // "ANNULER"
+        {"key n", true, false},    {"key o", true, true},   {"key enter", true, true},
+    };
+    for (const Case& c : cases) {
+        Script("wait 1\n");
+        RunEditor({"orvane"});
+        fs::remove("NONAME.MOD");
+        ModuleSaved = false;
+        const auto before = Screen();
+        testing::internal::CaptureStdout();
+        const RunEnd end = Run("key alt-x\n" + c.keys + "\nmove 0 0");
+        const std::string text = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(end.exited, c.exits) << c.keys;
+        EXPECT_EQ(fs::exists("NONAME.MOD"), c.written) << c.keys;
+        EXPECT_EQ(text.find(ExitSyntax) != std::string::npos, c.exits) << c.keys;
+        if (!c.exits) {
+            EXPECT_FALSE(ModuleSaved);
+            EXPECT_EQ(Screen(), before) << c.keys;
+            EXPECT_EQ(OpenWindowCount(), 0);
+        }
+        headless::SetMouseButtons(0);
+    }
+}
+
+TEST_F(ModuleCommandsTest, QuitAfterASaveThatFailsReturnsToTheEditor) {
+    fs::create_directory("NONAME.MOD");  // the save cannot replace a folder
+    ModuleSaved = false;
+    TheModule->patterns[0][2][2].note = 0x24;
+    const auto before = Screen();
+    const auto box = PictureAfter("key alt-x\nkey o");
+    EXPECT_EQ(ErrorText(box, "CANNOT WRITE NONAME.MOD"), AsShown("CANNOT WRITE NONAME.MOD"));
+    testing::internal::CaptureStdout();
+    const RunEnd end = Run("key alt-x\nkey o\nkey enter");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(end.exited);
+    EXPECT_FALSE(ModuleSaved);
+    EXPECT_EQ(TheModule->patterns[0][2][2].note, 0x24);
+    EXPECT_EQ(Screen(), before);
+    EXPECT_EQ(platform::BiosVideoModeByte(), platform::PictureMode);
+}
+
+TEST_F(ModuleCommandsTest, AFileDroppedOnTheWindowLoadsAsTheCommandLineWould) {
+    ModuleSaved = false;
+    Run("drop B.MOD");
+    EXPECT_EQ(ModuleFileName, (root_ / "B.MOD").string());
+    EXPECT_EQ(ModuleName().substr(0, 6), "SONG B");
+    EXPECT_TRUE(ModuleSaved);
+
+    fs::copy_file("A.MOD", "PLAIN");
+    fs::copy_file("A.MOD", "PLAIN.MOD");
+    Run("drop PLAIN");
+    EXPECT_EQ(ModuleFileName, (root_ / "PLAIN.MOD").string());  // ".MOD" added: no "." in the name
+    EXPECT_EQ(ModuleName().substr(0, 6), "SONG A");
+
+    ModuleSaved = false;
+    const auto box = PictureAfter("drop NOTMOD.MOD");
+    EXPECT_EQ(ErrorText(box, "ERROR OPENING FILE"), AsShown("ERROR OPENING FILE"));
+    Run("drop NOTMOD.MOD\nkey enter");
+    EXPECT_FALSE(ModuleSaved);
+    EXPECT_EQ(OpenWindowCount(), 0);
+
+    // A window does not take the drop; the main loop does once the window has closed.
+    const auto help = PictureAfter("key f1\ndrop B.MOD");
+    EXPECT_EQ(TextIn(help, 139, 42, 11), AsShown("ORVANE HELP"));
+    Run("key f1\ndrop B.MOD\nkey esc");
+    EXPECT_EQ(ModuleName().substr(0, 6), "SONG B");
+}
+
+}  // namespace

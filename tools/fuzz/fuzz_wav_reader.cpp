@@ -1,0 +1,16 @@
+// libFuzzer target: any bytes at all, read as a sound file of another program (WAV, AIFF,
+// FLAC and whatever else libsndfile recognises).
+#include <vector>
+
+#include "fuzz_sample_common.h"
+#include "instrument/sound_files.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FileCursor file;
+    if (!OpenInput(data, size, file)) return 0;
+    std::vector<int8_t> samples;
+    const bool read = ReadSoundFile(file, samples);
+    CloseFile(file);
+    if (read && samples.size() > MaxSoundFileSamples) __builtin_trap();
+    return 0;
+}
