@@ -2,7 +2,7 @@
 # The time from starting ORVANE to its first picture (the main screen shown), N runs under
 # Xvfb on the demo song, with the median and the worst. Needs a Release build with benchmarks
 # (the probe library is built beside them) and Xvfb (apt-get install xvfb):
-#   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+#   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF
 #   cmake --build build-release
 #   bench/first_picture.sh build-release 20
 set -euo pipefail

@@ -6,9 +6,11 @@ cd "$(dirname "$0")/../.."
 replay="$PWD/build/tools/orvane-replay"
 [[ -x "$replay" ]] || replay="$PWD/build-test/tools/orvane-replay"
 mkdir -p build/screens/bank
-for name in main_screen help file_selector play_screen sample_test; do
+for name in main_screen help play_screen sample_test; do
     "$replay" "examples/screens/$name.script" -- examples/demo.mod || echo "$name: exit code $?" >&2
 done
+# These two list the folder they run in.
+(cd examples && "$replay" screens/file_selector.script -- demo.mod) || echo "file_selector: exit code $?" >&2
 examples/make_demo_song.py --smp build/screens/bank
 (cd build/screens/bank && "$replay" ../../../examples/screens/bank.script -- ../../../examples/demo.mod) ||
     echo "bank: exit code $?" >&2
