@@ -1,11 +1,15 @@
-// The SDL backend's arithmetic, without a display or a device: where the picture goes in a
-// window of any size, where the pointer falls on it, and how the stream reaches the device.
+// The SDL backend's parts that need no display or device: where the picture goes in a window
+// of any size, where the pointer falls on it, how the stream reaches the device, and the
+// libraries' output kept off the terminal.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/sdl/hold_resampler.h"
 #include "platform/sdl/picture_fit.h"
+#include "platform/sdl/quiet_stderr.h"
 
 namespace {
 
@@ -68,6 +72,18 @@ TEST(PictureFit, PointerOverTheScaledPictureAndBorders) {
     PictureToDrawable(r, 0.5f, 0.5f, x, y);
     EXPECT_FLOAT_EQ(x, 162.5f);
     EXPECT_FLOAT_EQ(y, 42.5f);
+}
+
+TEST(QuietStderr, LibraryOutputGoesNowhereWhileItLastsAndTheTerminalComesBack) {
+    testing::internal::CaptureStderr();
+    std::fputs("before ", stderr);
+    {
+        const platform::sdl::QuietStderr quiet;
+        std::fputs("library chatter ", stderr);
+        EXPECT_EQ(::write(STDERR_FILENO, "raw ", 4), 4);
+    }
+    std::fputs("after", stderr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "before after");
 }
 
 // The stream as a counter, with every pull's size kept.
