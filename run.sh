@@ -1,11 +1,30 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds ORVANE (Release) into build/ and starts it:
 #   ./run.sh [MODULE] [/S|/C]
+# Without a module it opens work/DEMO.MOD, a copy of the demo song made the first time, so a
+# save never changes the file in the repository. A module named here is taken from the
+# folder you are in.
 set -euo pipefail
-cd "$(dirname "$0")"
-scripts/install-deps.sh
-if [[ ! -f build/build.ninja ]]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF -DORVANE_BENCH=OFF >/dev/null
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$here/build"
+log="$here/build/run.log"
+[[ -x "$here/build/src/orvane" ]] || echo "run.sh: installing what is missing and building ORVANE (see build/run.log)..."
+if ! (
+    cd "$here"
+    scripts/install-deps.sh
+    if [[ ! -f build/build.ninja ]]; then
+        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF -DORVANE_BENCH=OFF
+    fi
+    cmake --build build --target orvane orvane-mod orvane-mod-play orvane-replay
+) >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "run.sh: the build failed (the whole output is in build/run.log)" >&2
+    exit 1
 fi
-cmake --build build --target orvane orvane-mod orvane-mod-play orvane-replay
-exec build/src/orvane "$@"
+if [[ $# -eq 0 ]]; then
+    mkdir -p "$here/work"
+    [[ -e "$here/work/DEMO.MOD" ]] || cp "$here/examples/demo.mod" "$here/work/DEMO.MOD"
+    cd "$here/work"
+    exec "$here/build/src/orvane" DEMO.MOD
+fi
+exec "$here/build/src/orvane" "$@"

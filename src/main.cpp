@@ -1,11 +1,17 @@
 // The program: the editor on the SDL backend.
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/platform.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
-    platform::PlatformInit();
-    return RunOrvane(std::vector<std::string>(argv, argv + argc));
+    platform::PlatformOptions options;
+    options.display = true;
+    platform::PlatformInit(options);
+    if (!platform::AudioDeviceOpen()) std::fprintf(stderr, "no audio device: playing silently\n");
+    // Every way out goes through the platform's exit, which stops its threads first.
+    platform::PlatformExit(RunOrvane(std::vector<std::string>(argv, argv + argc)));
 }

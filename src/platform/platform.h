@@ -8,6 +8,9 @@ struct PlatformOptions {
     bool audioDevice = true;
     // No device and no timer: the caller pulls the stream itself with AudioPull (WAV export).
     bool manualAudio = false;
+    // The program shows a window: the display is looked for at once, and without one the
+    // program ends with one line that says so and exit code 1.
+    bool display = false;
 };
 
 // Opens the audio stream; the window appears only when the picture mode is entered.

@@ -16,6 +16,9 @@ namespace platform {
 // missing file, a directory, a FIFO, a device or a socket is never opened in a way that can
 // block.
 std::FILE* OpenRegularForReading(const std::string& hostPath);
+// Why OpenRegularForReading fails on hostPath, in words ("No such file or directory", "is a
+// directory", "not a regular file", "Permission denied"); empty when it opens.
+std::string ReadProblem(const std::string& hostPath);
 
 // A file being written in place of its target.
 struct SafeFile {

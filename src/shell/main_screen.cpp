@@ -115,9 +115,16 @@ void DrawMainScreen() {
     DrawFileNameField();
 }
 
+// A name longer than the field shows the file's own name, or the end of it, so one sees which
+// file is open rather than where its path starts.
 void DrawFileNameField() {
-    DrawButton(260, 188, 56, 9, false,
-               ModuleFileName.substr(0, std::min(ModuleFileName.size(), FileNameFieldChars)));
+    std::string_view shown = ModuleFileName;
+    if (shown.size() > FileNameFieldChars) {
+        const size_t slash = shown.find_last_of("/\\");
+        if (slash != std::string_view::npos) shown.remove_prefix(slash + 1);
+        if (shown.size() > FileNameFieldChars) shown.remove_prefix(shown.size() - FileNameFieldChars);
+    }
+    DrawButton(260, 188, 56, 9, false, shown);
 }
 
 void DrawModuleNameField() {

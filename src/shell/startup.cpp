@@ -10,6 +10,7 @@
 #include "module/mod_reader.h"
 #include "platform/console.h"
 #include "platform/directory.h"
+#include "platform/safe_file.h"
 #include "playback/output.h"
 #include "playback/sound_driver.h"
 #include "shell/main_loop.h"
@@ -32,6 +33,22 @@ int OutputOptionFrom(const std::vector<std::string>& args) {
     return -1;
 }
 
+namespace {
+
+bool ModuleNamedOnCommandLine(const std::vector<std::string>& args) {
+    if (args.size() < 2 || args[1].empty()) return false;
+    // A lone option is also tried as a file name, silently.
+    return !(args.size() == 2 && OutputOptionFrom(args) >= 0);
+}
+
+void NoteUnreadModule(const std::string& name) {
+    const std::string problem = platform::ReadProblem(platform::HostPath(name));
+    std::fprintf(stderr, "cannot load %s: %s\n", name.c_str(),
+                 problem.empty() ? "not a module, or a damaged one" : problem.c_str());
+}
+
+}  // namespace
+
 void StartEditor() {
     InitGraphics();
     platform::SetBreakCheck(false);
@@ -47,7 +64,14 @@ void StartEditor() {
     std::memset(static_cast<void*>(TheModule), 0, sizeof(Module));
 
     ModuleFileName = ModuleFileNameFrom(CommandLine);
+    // The first load shows nothing on the screen when it fails; the terminal gets one line
+    // that says why. A load that succeeds sets ModuleSaved, a failed one leaves it.
+    ModuleSaved = false;
     LoadModuleCommand(false);
+    if (!ModuleSaved) {
+        ModuleSaved = true;
+        if (ModuleNamedOnCommandLine(CommandLine)) NoteUnreadModule(ModuleFileName);
+    }
 
     const int device = OutputOptionFrom(CommandLine);
     if (device >= 0) OutputDevice = static_cast<uint8_t>(device);

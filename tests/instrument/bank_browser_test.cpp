@@ -81,7 +81,8 @@ TEST_F(BankBrowserTest, OneFileKeepsTheSelectionAndF3LoadsIt) {
 }
 
 TEST_F(BankBrowserTest, TheListShowsSevenRowsAroundTheSelection) {
-    for (int i = 0; i < 6; ++i) Smp("S" + std::to_string(i) + ".SMP", "TITLE " + std::to_string(i), 10);
+    for (const char digit : std::string("012345"))
+        Smp(std::string("S") + digit + ".SMP", std::string("TITLE ") + digit, 10);
     WriteBytes("TINY.SMP", Bytes{'A', 'B'});  // shorter than a title
     const std::string top = Path("top.png");
     const std::string moved = Path("moved.png");

@@ -1,2 +1,3 @@
-# The key translation of the SDL backend is checked here without a display.
-target_link_libraries(orvane_tests_platform PRIVATE orvane_platform_sdl_keys)
+# The SDL backend's key translation, window fitting and audio resampling are checked here
+# without a display or a device.
+target_link_libraries(orvane_tests_platform PRIVATE orvane_platform_sdl_keys orvane_platform_sdl_pure)

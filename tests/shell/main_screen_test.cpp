@@ -110,11 +110,26 @@ TEST_F(MainScreenTest, CurrentRowBandStaysWholeAfterRepaints) {
     EXPECT_EQ(Pixel(28, 118), 14);  // the dash of "---" stays on top
 }
 
-TEST_F(MainScreenTest, FileNameFieldShowsThirteenCharacters) {
-    Script("move 310 150\n");
-    RunEditor({"orvane", "/nowhere/ABCDEFGH.MOD"});
-    // 13 characters: x = 260 + 28 + 1 - 26.
-    EXPECT_EQ(ScreenText(263, 190, 13), AsShown("/NOWHERE/ABCD"));
+TEST_F(MainScreenTest, FileNameFieldShowsTheFilesOwnNameWhenThePathIsLonger) {
+    struct Case {
+        const char* argument;
+        const char* shown;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"SONG",                          "SONG.MOD"     },
+        {"ABCDEFGHI.MOD",                 "ABCDEFGHI.MOD"},  // 13 characters fit whole
+        {"/nowhere/ABCDEFGH.MOD",         "ABCDEFGH.MOD" },
+        {"/nowhere/A-VERY-LONG-NAME.MOD", "LONG-NAME.MOD"},  // its last 13 characters
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        Script("move 310 150\n");
+        RunEditor({"orvane", c.argument});
+        const int length = static_cast<int>(std::string(c.shown).size());
+        // Centred: x = 260 + 28 + 1 - 2 * length, so a longer caption would start elsewhere.
+        EXPECT_EQ(ScreenText(289 - 2 * length, 190, length), AsShown(c.shown)) << c.argument;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "gui/framebuffer.h"
 #include "gui/widgets.h"
@@ -60,6 +62,41 @@ TEST_F(StartupTest, FailedFirstLoadIsSilentAndLeavesTheEmptyModuleSaved) {
     EXPECT_EQ(SampleMask, "*.SMP");
     EXPECT_FALSE(platform::BreakCheck());
     EXPECT_EQ(platform::BiosVideoModeByte(), platform::PictureMode);
+}
+
+TEST_F(StartupTest, AModuleThatCannotBeReadGetsOneLineOnStandardErrorSayingWhy) {
+    const std::string dir = ScratchDir().string();
+    const std::string text = dir + "/NOTES.TXT";
+    std::FILE* f = std::fopen(text.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a module at all\n", f);
+    std::fclose(f);
+    const std::string folder = dir + "/SONGS.MOD";
+    std::filesystem::create_directory(folder);
+    ModuleBuilder song;
+    const std::string good = dir + "/GOOD.MOD";
+    ASSERT_TRUE(SaveModuleFile(good, song.Get()));
+    struct Case {
+        std::vector<std::string> args;
+        std::string note;
+    };
+    const std::vector<Case> cases = {
+        {{"orvane", MissingModuleName()},
+         "cannot load " + MissingModuleName() + ": No such file or directory\n"},
+        {{"orvane", folder}, "cannot load " + folder + ": is a directory\n"},
+        {{"orvane", text}, "cannot load " + text + ": not a module, or a damaged one\n"},
+        {{"orvane", good}, ""},
+        {{"orvane"}, ""},        // NONAME.MOD, not asked for, is not missed
+        {{"orvane", "/S"}, ""},  // an option alone is tried as a name silently
+    };
+    for (const Case& c : cases) {
+        headless::Reset();
+        Script("wait 1\n");
+        testing::internal::CaptureStderr();
+        RunEditor(c.args);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.note) << c.args.back();
+        EXPECT_TRUE(ModuleSaved) << c.args.back();
+    }
 }
 
 TEST_F(StartupTest, StateAndPaletteAtStart) {

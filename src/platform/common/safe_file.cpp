@@ -95,6 +95,17 @@ std::FILE* OpenRegularForReading(const std::string& hostPath) {
     return file;
 }
 
+std::string ReadProblem(const std::string& hostPath) {
+    std::FILE* file = OpenRegularForReading(hostPath);
+    if (file != nullptr) {
+        std::fclose(file);
+        return {};
+    }
+    if (errno == EISDIR) return "is a directory";
+    if (errno == EINVAL) return "not a regular file";
+    return std::strerror(errno);
+}
+
 bool SafeOpen(SafeFile& f, const std::string& hostPath) {
     f = SafeFile{};
     const fs::path target = ResolveTarget(hostPath.empty() ? fs::path(".") : fs::path(hostPath));
