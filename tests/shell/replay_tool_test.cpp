@@ -65,12 +65,17 @@ TEST(ReplayTool, FailuresAreReportedAndLoseNothing) {
         const std::string text = Slurp(err);
         return text.substr(0, text.find('\n'));
     };
+    // The line of orvane-replay's own, after anything the program said.
+    const auto said = [&] {
+        const std::string text = Slurp(err);
+        const size_t at = text.find("orvane-replay: ");
+        return at == std::string::npos ? text : text.substr(at, text.find('\n', at) - at);
+    };
 
     // A picture that cannot be written ends the run there, with a message and exit code 1.
     const std::string lost = WriteFile("lost.script", "wait 1\nshot /nonexistent-orvane-dir/a.png\nwait 1\n");
     EXPECT_EQ(RunReplay(lost + " -- " + MissingModuleName(), err), 1);
-    EXPECT_EQ(first(),
-              "orvane-replay: cannot write /nonexistent-orvane-dir/a.png: No such file or directory");
+    EXPECT_EQ(said(), "orvane-replay: cannot write /nonexistent-orvane-dir/a.png: No such file or directory");
 
     // Command-line errors, a script that is a folder and a bad line all give 2.
     std::filesystem::create_directories(ScratchDir() / "folder.script");
@@ -91,7 +96,7 @@ TEST(ReplayTool, FailuresAreReportedAndLoseNothing) {
                                     old + " -- " + MissingModuleName() + " 2>" + err)
                                        .c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
-    EXPECT_EQ(first(), "orvane-replay: cannot write " + old + ": File too large");
+    EXPECT_EQ(said(), "orvane-replay: cannot write " + old + ": File too large");
     EXPECT_EQ(Slurp(old), "old sound");
     for (const auto& entry : std::filesystem::directory_iterator(ScratchDir()))
         EXPECT_EQ(entry.path().filename().string().rfind(".orvane", 0), std::string::npos) << entry.path();
