@@ -22,7 +22,7 @@ void InitPlayback();
 // device outside 0..2; afterwards Playing is non-zero if playback started.
 void StartPlayback(Module& m);
 // Stops playback; callable at any time, also when idle and on the audio thread. The output
-// routines call it themselves when the sequencer reports the song's end (SongEnded).
+// routines stop by themselves when the sequencer reports the song's end (SongEnded).
 void StopPlayback();
 
 // The output rate of a device, samples per second as numerator / denominator.
