@@ -13,9 +13,11 @@ namespace {
 
 constexpr uint16_t SampleLength = 8192;
 
+// Argument 1: with the processor's vector extensions where it has them; 0: plain loops.
 void BM_MixTick(benchmark::State& state) {
     headless::Reset();
     InitPlayback();
+    UseProcessorExtensions(state.range(0) != 0);
     const uint16_t block = platform::BlockAllocate(SampleLength / 16);
     int8_t* bytes = reinterpret_cast<int8_t*>(platform::BlockData(block));
     for (int i = 0; i < SampleLength; ++i)
@@ -42,6 +44,6 @@ void BM_MixTick(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * HalfSamples);
     headless::Reset();
 }
-BENCHMARK(BM_MixTick);
+BENCHMARK(BM_MixTick)->ArgName("extensions")->Arg(1)->Arg(0);
 
 }  // namespace

@@ -72,7 +72,7 @@ InstrumentRecord SampleDefaults(std::string_view fileName) {
     InstrumentRecord inst{};
     std::memcpy(inst.name, fileName.data(), std::min(fileName.size(), sizeof inst.name));
     inst.length = 0;
-    inst.volume = 64;
+    inst.volume = MaxInstrumentVolume;
     inst.repeatStart = 0;
     inst.repeatLength = 1;
     inst.sampleSegment = 0;

@@ -19,7 +19,7 @@ namespace {
 // The top row's keys "1" .. "=", scan codes 02h .. 0Dh, on the window's white keys.
 constexpr std::string_view KeyLabels = "1234567890)=";
 constexpr int KeyCount = 12;
-constexpr uint8_t TestVolume = 63;  // full volume, whatever the instrument's
+constexpr uint8_t TestVolume = MaxVoiceVolume;  // full volume, whatever the instrument's
 
 static_assert(KeyLabels.size() == KeyCount && RawTopRowLast - RawTopRowFirst + 1 == KeyCount);
 

@@ -14,7 +14,6 @@ constexpr int InstrumentEntryBytes = 30;
 constexpr int PatternBytes = RowsPerPattern * TrackCount * 4;
 constexpr uint32_t SignatureOffset = 1080;
 constexpr std::array<uint8_t, 4> Signature = {'M', '.', 'K', '.'};
-constexpr uint8_t SpeedCommand = 15;
 constexpr uint8_t MaxSpeedParam = 31;
 
 using EntryBytes = std::array<uint8_t, InstrumentEntryBytes>;
@@ -83,7 +82,7 @@ void ConvertModCell(PatternCell& cell) {
     cell.effectParam = b3;
     cell.effectCommand = b2 & 0x0F;
     cell.instrument = static_cast<uint8_t>((b0 & 0xF0) + (b2 >> 4));
-    if (cell.effectCommand == SpeedCommand && cell.effectParam > MaxSpeedParam)
+    if (cell.effectCommand == EffectSetSpeed && cell.effectParam > MaxSpeedParam)
         cell.effectParam = MaxSpeedParam;
 }
 

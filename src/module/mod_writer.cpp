@@ -88,10 +88,12 @@ bool WriteModFile(OutputFile& out, const Module& m) {
 
 }  // namespace
 
-bool SaveModuleFile(const std::string& name, const Module& m) {
+bool SaveModuleFile(const std::string& name, const Module& m, std::string* errorText) {
     OutputFile out;
-    if (!platform::SafeOpen(out, platform::HostPath(WithModExtension(name)))) return false;
-    if (WriteModFile(out, m) && platform::SafeCommit(out)) return true;
+    if (platform::SafeOpen(out, platform::HostPath(WithModExtension(name))) && WriteModFile(out, m) &&
+        platform::SafeCommit(out))
+        return true;
     platform::SafeAbort(out);
+    if (errorText != nullptr) *errorText = platform::SafeErrorText(out);
     return false;
 }

@@ -6,5 +6,6 @@
 #include "module/module.h"
 
 // Saves m under name (".MOD" appended when it has no ".") through the safe-write path: on
-// false the old file is untouched and nothing is left beside it.
-bool SaveModuleFile(const std::string& name, const Module& m);
+// false the old file is untouched and nothing is left beside it, and errorText (when given)
+// says why.
+bool SaveModuleFile(const std::string& name, const Module& m, std::string* errorText = nullptr);

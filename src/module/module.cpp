@@ -81,6 +81,6 @@ void ClearModule(Module& m) {
     m.patternCount = 1;
     for (InstrumentRecord& inst : m.instruments) {
         inst.repeatLength = 1;
-        inst.volume = 64;
+        inst.volume = MaxInstrumentVolume;
     }
 }

@@ -9,6 +9,8 @@ constexpr int RowsPerPattern = 64;
 constexpr int TrackCount = 4;
 constexpr int OrderCount = 128;
 constexpr uint8_t EndOfSong = 99;
+// The loudest an instrument is set (a voice plays at most MaxVoiceVolume).
+constexpr uint16_t MaxInstrumentVolume = 64;
 
 struct InstrumentRecord {
     uint8_t name[22];
@@ -24,6 +26,18 @@ struct PatternCell {
     uint8_t effectParam;
     uint8_t effectCommand;  // 0..15
     uint8_t instrument;     // 1..31, 0 = keep the track's instrument
+};
+
+// The effect commands of a cell, by their numbers; the others (0, 3, 5..9, 14) do nothing.
+enum EffectCommand : uint8_t {
+    EffectPortamentoUp = 0x1,
+    EffectPortamentoDown = 0x2,
+    EffectVibrato = 0x4,  // shown and edited, not played
+    EffectVolumeSlide = 0xA,
+    EffectPositionJump = 0xB,  // to row p of the same pattern
+    EffectSetVolume = 0xC,
+    EffectPatternBreak = 0xD,
+    EffectSetSpeed = 0xF,
 };
 
 using OrderTable = std::array<uint8_t, OrderCount>;

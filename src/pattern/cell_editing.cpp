@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr uint8_t CommandVibrato = 4;
-constexpr uint8_t CommandVolumeSlide = 10;
-
 bool SameCell(const PatternCell& a, const PatternCell& b) {
     return a.note == b.note && a.instrument == b.instrument && a.effectCommand == b.effectCommand &&
            a.effectParam == b.effectParam;
@@ -75,12 +72,12 @@ void EditInstrument(PatternCell& cell, uint16_t code) {
 }
 
 uint8_t ShiftInDigit(uint8_t command, int p, int d) {
-    if (command == CommandVibrato) {
+    if (command == EffectVibrato) {
         // The two hexadecimal digits scroll left like decimal ones.
         const int v = (p % 16) * 16 + d;
         return static_cast<uint8_t>(v > 0x99 ? d : v);
     }
-    if (command == CommandVolumeSlide) {
+    if (command == EffectVolumeSlide) {
         if ((p >> 4) != 0) {
             int x = ((p / 16) % 10) * 10 + d;
             if (x > 15) x %= 10;
@@ -100,26 +97,26 @@ void EditEffect(PatternCell& cell, uint16_t code) {
     } else {
         switch (code) {
             case 'B':
-                cell.effectCommand = 13;
+                cell.effectCommand = EffectPatternBreak;
                 break;
             case 'I':
-                cell.effectCommand = CommandVibrato;
+                cell.effectCommand = EffectVibrato;
                 break;
             case 'J':
-                cell.effectCommand = 11;
+                cell.effectCommand = EffectPositionJump;
                 break;
             case 'S':
-                cell.effectCommand = 15;
+                cell.effectCommand = EffectSetSpeed;
                 break;
             case 'V':
-                cell.effectCommand = 12;
+                cell.effectCommand = EffectSetVolume;
                 break;
             case '<':
-                cell.effectCommand = CommandVolumeSlide;
+                cell.effectCommand = EffectVolumeSlide;
                 cell.effectParam = 1;
                 break;
             case '>':
-                cell.effectCommand = CommandVolumeSlide;
+                cell.effectCommand = EffectVolumeSlide;
                 cell.effectParam = 16;
                 break;
             default:
@@ -127,8 +124,8 @@ void EditEffect(PatternCell& cell, uint16_t code) {
         }
     }
     // Speeds, volumes and positions above 64 are cut to their last digit.
-    if (cell.effectParam > 64 && cell.effectCommand != CommandVibrato &&
-        cell.effectCommand != CommandVolumeSlide)
+    if (cell.effectParam > 64 && cell.effectCommand != EffectVibrato &&
+        cell.effectCommand != EffectVolumeSlide)
         cell.effectParam = static_cast<uint8_t>(cell.effectParam % 10);
     DrawPatternView();
 }
@@ -215,16 +212,16 @@ void MinusKey() {
             ModuleSaved = false;
         }
     } else if (SubColumn == 2) {
-        if (cell.effectCommand != 2) ModuleSaved = false;
-        cell.effectCommand = 2;
+        if (cell.effectCommand != EffectPortamentoDown) ModuleSaved = false;
+        cell.effectCommand = EffectPortamentoDown;
         DrawPatternView();
     }
 }
 
 void PlusKey() {
     if (SubColumn != 2) return;
-    if (CursorCell().effectCommand != 1) ModuleSaved = false;
-    CursorCell().effectCommand = 1;
+    if (CursorCell().effectCommand != EffectPortamentoUp) ModuleSaved = false;
+    CursorCell().effectCommand = EffectPortamentoUp;
     DrawPatternView();
 }
 

@@ -34,22 +34,22 @@ std::string EffectText(const PatternCell& cell) {
         case 0:
             if (p != 0) return " ! " + Decimal(p);
             return cell.note != 0 ? "  !  " : "     ";
-        case 1:
+        case EffectPortamentoUp:
             return " + " + Decimal(p);
-        case 2:
+        case EffectPortamentoDown:
             return " - " + Decimal(p);
-        case 4:
+        case EffectVibrato:
             return std::string("VIB") + Hex(p >> 4) + Hex(p);
-        case 10:
+        case EffectVolumeSlide:
             if ((p >> 4) != 0) return "+V:" + TwoDigits(p >> 4);
             return "-V:" + TwoDigits(p & 15);
-        case 11:
+        case EffectPositionJump:
             return "JMP" + Decimal(p);
-        case 12:
+        case EffectSetVolume:
             return "VOL" + Decimal(p);
-        case 13:
+        case EffectPatternBreak:
             return "BREAK";
-        case 15:
+        case EffectSetSpeed:
             return "SPD" + Decimal(p);
         default: {
             const int c = cell.effectCommand;

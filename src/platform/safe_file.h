@@ -35,6 +35,9 @@ struct SafeFile {
 bool SafeOpen(SafeFile& f, const std::string& hostPath);
 // Writes count bytes; a failure is remembered and later writes are skipped.
 bool SafeWrite(SafeFile& f, const void* data, size_t count);
+// Writes count bytes at offset of what was written so far, without moving on (a header
+// filled in last); a failure is remembered like SafeWrite's.
+bool SafeWriteAt(SafeFile& f, int64_t offset, const void* data, size_t count);
 // Flushes the temporary to the disk, gives it the old file's permissions and renames it over
 // the target. false on any failure now or before: the old file is left and the temporary
 // removed.
@@ -49,7 +52,7 @@ bool SafeWriteFile(const std::string& hostPath, const void* data, size_t count,
                    std::string* errorText = nullptr);
 
 // Test hook: writes fail with "no space left" once this many bytes went into one file
-// (-1 = never).
-void SetSafeWriteFaultAfterBytes(int64_t bytes);
+// (-1 = never). Gives back the setting it replaces.
+int64_t SetSafeWriteFaultAfterBytes(int64_t bytes);
 
 }  // namespace platform

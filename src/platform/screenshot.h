@@ -6,8 +6,10 @@
 namespace platform {
 
 // Writes the 320x200 picture of frame (320 bytes a row) with the 6-bit palette (768 bytes),
-// each component shown as Scale6To8. false when the file cannot be written.
-bool WriteIndexedPng(const std::string& path, const uint8_t* frame, const uint8_t* palette);
+// each component shown as Scale6To8, through the safe-write path. false when the file cannot be
+// written (the old one is then left as it was), and errorText (when given) says why.
+bool WriteIndexedPng(const std::string& path, const uint8_t* frame, const uint8_t* palette,
+                     std::string* errorText = nullptr);
 
 // Reads an indexed PNG written by WriteIndexedPng back into indices (320x200) and, when
 // palette8 is given, its 8-bit palette (768 bytes). For tests and tools.

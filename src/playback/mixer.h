@@ -51,6 +51,14 @@ constexpr int ApplyGain(int k, int s) {
     return (s >> f.firstShift) + f.sign * (s >> f.secondShift);
 }
 
+// The mixer's state at program start: a silent buffer, the first half next, the processor's
+// vector extensions in use.
+void InitMixer();
+
+// Test hook: the plain loops even on a processor with byte shuffles and wide vectors, so both
+// ways can be checked on one machine; they give the same bytes.
+void UseProcessorExtensions(bool on);
+
 // One tick: counts it (running RowStep when a row is due), fills the half FillHalf names and
 // flips FillHalf, then applies the volume slides.
 void MixTick();

@@ -8,8 +8,8 @@
 #include "playback/mixer.h"
 #include "playback/sequencer.h"
 
-uint8_t OutputDevice = DeviceSpeaker;
-std::atomic<uint64_t> PlayedSamples{0};
+uint8_t OutputDevice;
+std::atomic<uint64_t> PlayedSamples;
 
 namespace {
 
@@ -24,24 +24,29 @@ constexpr uint32_t SpeakerPeriodClocks = 72;
 constexpr uint64_t TickSamplesNumerator = uint64_t{SoundBlasterDivisor} * DspClockHz;
 constexpr uint64_t TickSamplesDenominator = uint64_t{TimerClockHz} * (256 - DspTimeConstant);
 
-// True on the thread that holds the audio lock for a start, so that a song ending inside
-// the first tick stops without taking the lock again.
-thread_local bool HoldingLock = false;
-
 // The Sound Blaster stands-in: samples left until the next timer interrupt and the remainder
 // of the exact period, the DSP's place in the half it plays and the level it holds after it.
-uint32_t SamplesToTick = 0;
-uint64_t TickRemainder = 0;
-uint16_t DspCursor = 0;
-uint16_t DspBytesLeft = 0;
-bool MixAfterHalf = false;
-uint8_t HeldLevel = 128;
+uint32_t SamplesToTick;
+uint64_t TickRemainder;
+uint16_t DspCursor;
+uint16_t DspBytesLeft;
+bool MixAfterHalf;
+uint8_t HeldLevel;
 
 uint32_t NextTickSamples() {
     TickRemainder += TickSamplesNumerator;
     const uint64_t samples = TickRemainder / TickSamplesDenominator;
     TickRemainder -= samples * TickSamplesDenominator;
     return static_cast<uint32_t>(samples);
+}
+
+void StopLocked();
+
+// One MixTick from an output routine; at the song's end playback stops. false once stopped.
+bool MixAndFollow() {
+    MixTick();
+    if (SongEnded) StopLocked();
+    return Playing != 0;
 }
 
 void FillIdle(uint8_t* out, int from, int count, uint8_t level) {
@@ -82,8 +87,7 @@ void SampleOutput(uint8_t* out, int count) {
         if (cursor == boundary) {
             if (cursor == MixBufferSamples) cursor = 0;
             ReadCursor = static_cast<uint16_t>(cursor);
-            MixTick();
-            if (Playing == 0) break;  // the half just mixed is never played
+            if (!MixAndFollow()) break;  // the half just mixed is never played
         }
     }
     ReadCursor = static_cast<uint16_t>(cursor);
@@ -129,8 +133,7 @@ void SoundBlasterOutput(uint8_t* out, int count) {
         }
         if (DspBytesLeft == 0 && MixAfterHalf) {
             MixAfterHalf = false;
-            MixTick();
-            if (Playing == 0) break;
+            if (!MixAndFollow()) break;
         }
     }
     PlayedSamples.fetch_add(static_cast<uint64_t>(i), std::memory_order_relaxed);
@@ -155,41 +158,26 @@ DeviceRate OutputRate(uint8_t device) {
     return {TimerClockHz, SampleDivisor};
 }
 
+DeviceRate TickRate(uint8_t device) {
+    if (device == DeviceSoundBlaster) return {TimerClockHz, SoundBlasterDivisor};
+    return {TimerClockHz, SampleDivisor * HalfSamples};
+}
+
 uint8_t SpeakerLevel(uint8_t byte) {
     return PulseLevel(byte);
 }
 
 void InitPlayback() {
     if (OwnHandler(platform::AudioGetHandler())) platform::AudioSetHandler(nullptr);
-    Playing = 0;
-    PlayedModule = nullptr;
-    PlayRow = 0;
-    PlayPattern = 0;
-    PlayPosition = 0;
-    Speed = StartSpeed;
-    TickCountdown = 0;
-    RowsPlayed = 0;
-    TicksMixed = 0;
-    MixBuffer.fill(128);
-    ReadCursor = 0;
-    FillHalf = 0;
+    InitSequencer();
+    InitMixer();
     PlayedSamples = 0;
-    for (Voice& v : Voices) {
-        v.end = 0;
-        v.step = 0;
-        v.volume = 0;
-        v.fraction = 0;
-        v.position = 0;
-        v.sampleSegment = 0;
-        v.repeatStart = 0;
-        v.repeatLength = 0;
-        v.length = 0;
-        v.silent = false;
-    }
-    for (ChannelEffects& fx : Channels) {
-        fx.volumeSlide = 0;
-        fx.volumeMask = 63;
-    }
+    SamplesToTick = 0;
+    TickRemainder = 0;
+    DspCursor = 0;
+    DspBytesLeft = 0;
+    MixAfterHalf = false;
+    HeldLevel = 128;
 }
 
 void StartPlayback(Module& m) {
@@ -198,11 +186,9 @@ void StartPlayback(Module& m) {
     // by itself before the start holds it.
     ResetPlayState(m);
     platform::AudioLock();
-    HoldingLock = true;
     ReadCursor = 0;
     FillHalf = 0;
     PlayedSamples = 0;
-    SamplesToTick = 0;
     TickRemainder = 0;
     SamplesToTick = NextTickSamples();  // the first interrupt comes one timer period later
     DspBytesLeft = 0;
@@ -210,19 +196,20 @@ void StartPlayback(Module& m) {
     HeldLevel = 128;
     Playing = 1;
     MixTick();  // the first half holds row 0 before output begins
-    if (Playing != 0) {
+    if (SongEnded) {
+        Playing = 0;
+    } else {
         const DeviceRate rate = OutputRate(OutputDevice);
         platform::AudioSetRate(rate.numerator, rate.denominator);
         platform::AudioSetHandler(OutputDevice == DeviceSoundBlaster ? SoundBlasterOutput
                                   : OutputDevice == DeviceCovox      ? CovoxOutput
                                                                      : SpeakerOutput);
     }
-    HoldingLock = false;
     platform::AudioUnlock();
 }
 
 void StopPlayback() {
-    if (platform::AudioOnAudioThread() || HoldingLock) {
+    if (platform::AudioOnAudioThread()) {
         StopLocked();
         return;
     }

@@ -21,7 +21,8 @@ void InitPlayback();
 // Starts playing m from order position 0 on OutputDevice. Does nothing while playing or for a
 // device outside 0..2; afterwards Playing is non-zero if playback started.
 void StartPlayback(Module& m);
-// Stops playback; callable at any time, also when idle and from RowStep on the audio thread.
+// Stops playback; callable at any time, also when idle and on the audio thread. The output
+// routines stop by themselves when the sequencer reports the song's end (SongEnded).
 void StopPlayback();
 
 // The output rate of a device, samples per second as numerator / denominator.
@@ -30,6 +31,9 @@ struct DeviceRate {
     uint32_t denominator;
 };
 DeviceRate OutputRate(uint8_t device);
+// How often a device's output calls MixTick, ticks per second as numerator / denominator: every
+// 336 samples on the speaker and the Covox, at the timer's rate on the Sound Blaster.
+DeviceRate TickRate(uint8_t device);
 
 // What the listener hears from the speaker for a mix buffer byte: the pulse of
 // (byte >> 1) + 1 timer clocks out of the 72-clock period, saturated at 72.

@@ -3,48 +3,81 @@
 #include <algorithm>
 
 #include "platform/audio.h"
-#include "playback/output.h"
 
-Module* PlayedModule = nullptr;
-std::atomic<uint16_t> PlayRow{0};
-std::atomic<uint16_t> PlayPattern{0};
-std::atomic<uint16_t> PlayPosition{0};
-std::atomic<uint8_t> Speed{StartSpeed};
-std::atomic<uint8_t> TickCountdown{0};
-std::atomic<uint16_t> Playing{0};
-std::array<Voice, VoiceCount> Voices{};
-std::array<ChannelEffects, VoiceCount> Channels{};
-std::atomic<uint32_t> RowsPlayed{0};
-std::atomic<uint32_t> TicksMixed{0};
+Module* PlayedModule;
+std::atomic<uint16_t> PlayRow;
+std::atomic<uint16_t> PlayPattern;
+std::atomic<uint16_t> PlayPosition;
+std::atomic<uint8_t> Speed;
+std::atomic<uint8_t> TickCountdown;
+std::atomic<uint16_t> Playing;
+std::array<Voice, VoiceCount> Voices;
+std::array<ChannelEffects, VoiceCount> Channels;
+std::atomic<uint32_t> RowsPlayed;
+std::atomic<uint32_t> TicksMixed;
+std::atomic<bool> SongEnded;
+std::atomic<uint32_t> SongPasses;
+std::atomic<uint32_t> EndAfterPasses;
 
 namespace {
 
 constexpr uint16_t LastRow = RowsPerPattern - 1;
-constexpr uint8_t MaxVolume = 63;
 constexpr uint16_t FirstEndMark = MaxPatterns;  // order entries of 60 and more end the song
+
+// The rows played in this pass, one bit per row for each order position (audio thread).
+std::array<uint64_t, OrderCount> RowsSeen;
+
+void SetVoice(Voice& v, uint16_t end, uint16_t segment, uint16_t repeatLength, uint16_t length) {
+    v.end = end;
+    v.step = 0;
+    v.volume = 0;
+    v.fraction = 0;
+    v.position = 0;
+    v.sampleSegment = segment;
+    v.repeatStart = 0;
+    v.repeatLength = repeatLength;
+    v.length = length;
+    v.silent = false;
+}
+
+// True when the row at (position, row) completes the pass limit; else it is marked as played,
+// and a row played before starts a new pass.
+bool CompletesPasses(uint16_t position, uint16_t row) {
+    if (position >= OrderCount) return false;
+    const uint64_t bit = uint64_t{1} << row;
+    if ((RowsSeen[position] & bit) != 0) {
+        const uint32_t passes = SongPasses + 1;
+        SongPasses = passes;
+        const uint32_t limit = EndAfterPasses;
+        if (limit != 0 && passes >= limit) return true;
+        RowsSeen.fill(0);
+    }
+    RowsSeen[position] |= bit;
+    return false;
+}
 
 void ApplyCommand(const PatternCell& cell, Voice& v, ChannelEffects& fx, uint16_t& row) {
     const uint8_t p = cell.effectParam;
     switch (cell.effectCommand & 0x0F) {
-        case 0x1:
+        case EffectPortamentoUp:
             v.step = static_cast<uint16_t>(v.step + SlideRamp[std::min<int>(p, 64)]);
             break;
-        case 0x2:
+        case EffectPortamentoDown:
             v.step = static_cast<uint16_t>(v.step - SlideRamp[std::min<int>(p, 64)]);
             break;
-        case 0xA:
+        case EffectVolumeSlide:
             fx.volumeSlide = static_cast<int16_t>(p >= 16 ? p >> 4 : -p);
             break;
-        case 0xB:
+        case EffectPositionJump:
             row = static_cast<uint16_t>(p - 1);
             break;
-        case 0xC:
-            v.volume = std::min<uint8_t>(p, MaxVolume);
+        case EffectSetVolume:
+            v.volume = std::min<uint8_t>(p, MaxVoiceVolume);
             break;
-        case 0xD:
+        case EffectPatternBreak:
             row = LastRow;
             break;
-        case 0xF:
+        case EffectSetSpeed:
             Speed = p;
             TickCountdown = p;
             break;
@@ -55,6 +88,27 @@ void ApplyCommand(const PatternCell& cell, Voice& v, ChannelEffects& fx, uint16_
 
 }  // namespace
 
+void InitSequencer() {
+    PlayedModule = nullptr;
+    PlayRow = 0;
+    PlayPattern = 0;
+    PlayPosition = 0;
+    Speed = StartSpeed;
+    TickCountdown = 0;
+    Playing = 0;
+    for (Voice& v : Voices) SetVoice(v, 0, 0, 0, 0);
+    for (ChannelEffects& fx : Channels) {
+        fx.volumeSlide = 0;
+        fx.volumeMask = MaxVoiceVolume;
+    }
+    RowsPlayed = 0;
+    TicksMixed = 0;
+    SongEnded = false;
+    SongPasses = 0;
+    EndAfterPasses = 0;
+    RowsSeen.fill(0);
+}
+
 void ResetPlayState(Module& m) {
     // The audio thread reads all of this while a song plays; it changes only with the stream held.
     platform::AudioLock();
@@ -64,24 +118,16 @@ void ResetPlayState(Module& m) {
     PlayPosition = 0;
     PlayPattern = m.orders[0];
     Speed = StartSpeed;
-    for (Voice& v : Voices) {
-        v.end = 1;
-        v.step = 0;
-        v.volume = 0;
-        v.fraction = 0;
-        v.position = 0;
-        v.sampleSegment = m.instruments[0].sampleSegment;
-        v.repeatStart = 0;
-        v.repeatLength = 1;
-        v.length = 1;
-        v.silent = false;
-    }
+    for (Voice& v : Voices) SetVoice(v, 1, m.instruments[0].sampleSegment, 1, 1);
     for (ChannelEffects& fx : Channels) {
         fx.volumeSlide = 0;
-        fx.volumeMask = MaxVolume;
+        fx.volumeMask = MaxVoiceVolume;
     }
     RowsPlayed = 0;
     TicksMixed = 0;
+    SongEnded = false;
+    SongPasses = 0;
+    RowsSeen.fill(0);
     platform::AudioUnlock();
 }
 
@@ -96,14 +142,14 @@ void RowStep() {
         PlayRow = 0;
         row = 0;
         if (position >= OrderCount || m.orders[position] >= FirstEndMark) {
-            StopPlayback();
+            SongEnded = true;
             return;
         }
         pattern = m.orders[position];
         PlayPattern = pattern;
     }
-    if (pattern >= FirstEndMark) {
-        StopPlayback();
+    if (pattern >= FirstEndMark || CompletesPasses(PlayPosition, row)) {
+        SongEnded = true;
         return;
     }
 
@@ -121,7 +167,7 @@ void RowStep() {
             v.repeatStart = inst.repeatStart;
             v.repeatLength = inst.repeatLength;
             // The high byte of the word is the MOD finetune, not part of the volume.
-            v.volume = std::min<uint8_t>(static_cast<uint8_t>(inst.volume & 0xFF), MaxVolume);
+            v.volume = std::min<uint8_t>(static_cast<uint8_t>(inst.volume & 0xFF), MaxVoiceVolume);
             fx.volumeSlide = 0;
         }
         const int semitone = cell.note & 0x0F;
@@ -138,6 +184,29 @@ void RowStep() {
     }
     PlayRow = static_cast<uint16_t>(nextRow + 1);
     RowsPlayed.fetch_add(1, std::memory_order_relaxed);
+}
+
+void CountTick() {
+    const uint8_t countdown = static_cast<uint8_t>(TickCountdown.load(std::memory_order_relaxed) - 1);
+    TickCountdown.store(countdown, std::memory_order_relaxed);
+    if (countdown != 0) return;
+    for (ChannelEffects& fx : Channels) fx.volumeSlide.store(0, std::memory_order_relaxed);
+    RowStep();
+}
+
+uint64_t SongTicks(Module& m, uint32_t passes) {
+    const uint32_t limit = EndAfterPasses;
+    ResetPlayState(m);
+    EndAfterPasses = std::max<uint32_t>(passes, 1);
+    // Every row step plays a row not yet played in its pass or completes one, so this ends.
+    uint64_t ticks = 0;
+    while (true) {
+        CountTick();
+        if (SongEnded) break;
+        ++ticks;
+    }
+    EndAfterPasses = limit;
+    return ticks;
 }
 
 void CopyVoice(Voice& to, const Voice& from) {

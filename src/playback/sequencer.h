@@ -33,6 +33,8 @@ struct ChannelEffects {
 
 constexpr int VoiceCount = 4;
 constexpr uint8_t StartSpeed = 6;
+// The loudest a voice plays (an instrument's volume word goes up to MaxInstrumentVolume).
+constexpr uint8_t MaxVoiceVolume = 63;
 
 // Playback state, shared between the audio thread and the foreground.
 extern Module* PlayedModule;           // written only while nothing plays or under the audio lock
@@ -48,6 +50,15 @@ extern std::array<ChannelEffects, VoiceCount> Channels;
 // Counters since the last start: rows the sequencer played and ticks the mixer rendered.
 extern std::atomic<uint32_t> RowsPlayed;
 extern std::atomic<uint32_t> TicksMixed;
+
+// Set by RowStep when the song ends; the output side then stops playback.
+extern std::atomic<bool> SongEnded;
+// The song's end as players count it: a row step that comes back to an order position and row
+// already played since the start, or since the last such return, completes one pass.
+extern std::atomic<uint32_t> SongPasses;
+// With n > 0 the song ends, as at an end mark, when pass n is complete instead of playing on;
+// 0 (the program's own playing) plays on until an end mark. Kept across starts.
+extern std::atomic<uint32_t> EndAfterPasses;
 
 // clang-format off
 // Steps of octave 7, C to B; octave o is this >> (7 - o).
@@ -65,14 +76,26 @@ constexpr std::array<uint8_t, 65> SlideRamp = {
 };
 // clang-format on
 
+// The sequencer's state at program start: no module, nothing played, no pass limit.
+void InitSequencer();
+
 // The state a start sets: position 0 of the order table, speed 6, quiet voices on instrument
-// 1's block, every channel audible. Playing is left alone. Takes the audio lock, so it is
-// called without it and never on the audio thread.
+// 1's block, every channel audible, no row played yet. Playing is left alone. Takes the audio
+// lock, so it is called without it and never on the audio thread.
 void ResetPlayState(Module& m);
 
-// Plays the next row; called by the mixer when the tick countdown reaches 0. Ends the song
-// (StopPlayback) at an order entry of 60 or more or after entry 127.
+// Plays the next row; called when the tick countdown reaches 0. Ends the song (SongEnded) at
+// an order entry of 60 or more, after entry 127, or when the pass limit is reached.
 void RowStep();
+
+// The start of every tick: counts it down and, when a row is due, clears the volume slides and
+// runs RowStep.
+void CountTick();
+
+// The ticks m plays from its start to its end, as the end rule of passes (at least 1) counts
+// it; the tick that meets the end is not counted. Uses the playback state: only while
+// nothing plays.
+uint64_t SongTicks(Module& m, uint32_t passes);
 
 // Copies a whole voice record (the sample test sounds one sample on all four voices).
 void CopyVoice(Voice& to, const Voice& from);

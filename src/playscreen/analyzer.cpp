@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/framebuffer.h"
+#include "playback/sequencer.h"
 
 std::array<uint8_t, ChannelCount> ChannelLevel{};
 std::array<uint16_t, BandCount> SpectrumBand{};
@@ -87,7 +88,7 @@ void ShowChannelLevel(int q) {
 }
 
 void FlashChannel(int q, uint8_t volume) {
-    ChannelLevel[q] = static_cast<uint8_t>(std::min<int>(volume, 63) / 8 + 1);
+    ChannelLevel[q] = static_cast<uint8_t>(std::min<int>(volume, MaxVoiceVolume) / 8 + 1);
     ShowChannelLevel(q);
 }
 

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr uint16_t MaxVolume = 64;
-
 int8_t Signed8(int value) {
     return static_cast<int8_t>(value);
 }
@@ -40,7 +38,7 @@ void VolumeDown() {
 
 void VolumeUp() {
     InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
-    if (inst.volume < MaxVolume) {
+    if (inst.volume < MaxInstrumentVolume) {
         ++inst.volume;
         ModuleSaved = false;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui_fixture.h"
+#include "support/font_glyphs.h"
 
 namespace {
 
@@ -60,6 +61,18 @@ TEST_F(FontTest, GlyphsAreDrawnBitForBitInOpaqueCells) {
     EXPECT_EQ(Pixel(26, 25), 3);
     EXPECT_EQ(Pixel(10, 19), 3);
     EXPECT_EQ(Pixel(10, 26), 3);
+}
+
+TEST_F(FontTest, EveryGlyphAsTheTableHasIt) {
+    TextFore = 15;
+    TextBack = 0;
+    for (int code = 32; code <= 95; ++code) {
+        DrawText(100, 50, std::string(1, static_cast<char>(code)));
+        for (int row = 0; row < 6; ++row)
+            for (int column = 0; column < 4; ++column)
+                EXPECT_EQ(Pixel(100 + column, 50 + row), FontInk(code, column, row) ? 15 : 0)
+                    << "code " << code << " column " << column << " row " << row;
+    }
 }
 
 TEST_F(FontTest, LowerCaseShowsAsCapitals) {

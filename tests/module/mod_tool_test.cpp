@@ -1,5 +1,6 @@
 // orvane-mod info and convert run as programs on module files made in the test.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <zlib.h>
 
@@ -21,10 +22,11 @@ protected:
         if (!std::filesystem::exists(tool)) GTEST_SKIP() << "orvane-mod is not built";
     }
 
-    // Runs the tool with arguments; its standard output and error land in out and err.
-    int Run(const std::string& arguments) {
-        const std::string command =
-            tool.string() + " " + arguments + " > " + Path("stdout.txt") + " 2> " + Path("stderr.txt");
+    // Runs the tool with arguments (or, with asWritten, the command line as it stands); its
+    // standard output and error land in out and err.
+    int Run(const std::string& arguments, bool asWritten = false) {
+        const std::string command = (asWritten ? arguments : tool.string() + " " + arguments) + " > " +
+                                    Path("stdout.txt") + " 2> " + Path("stderr.txt");
         const int status = std::system(command.c_str());
         const Bytes o = ReadWholeFile(dir / "stdout.txt"), e = ReadWholeFile(dir / "stderr.txt");
         out.assign(o.begin(), o.end());
@@ -61,7 +63,7 @@ TEST_F(ModTool, InfoJsonHasExactlyTheKeysAndTheChecksums) {
     std::set<std::string> keys;
     for (const auto& item : j.items()) keys.insert(item.key());
     EXPECT_EQ(keys, (std::set<std::string>{"ok", "name", "patternCount", "restartByte", "orders",
-                                           "instruments", "patternsCrc32"}));
+                                           "instruments", "patternsCrc32", "songTicks", "songSeconds"}));
     EXPECT_EQ(j["ok"], true);
     EXPECT_EQ(j["name"], "6a736f6e" + std::string(32, '0'));
     EXPECT_EQ(j["patternCount"], 1);
@@ -100,10 +102,61 @@ TEST_F(ModTool, InfoExitCodesAndTheNameRule) {
     WriteWholeFile(dir / "junk.bin", Bytes(100, 0xEE));
     EXPECT_EQ(Run("info --json " + Path("junk.bin")), 1);
     EXPECT_EQ(nlohmann::json::parse(out)["ok"], false) << "what was read is printed all the same";
-    EXPECT_EQ(Run("info " + Path("missing.mod")), 1);
     EXPECT_EQ(Run("info"), 2);
     EXPECT_EQ(Run("info --help"), 0);
     EXPECT_EQ(Run("convert --help"), 0);
+}
+
+TEST_F(ModTool, InfoShowsThePlayTimeToWhereTheSongComesBack) {
+    // Pattern 0 at speed 2 once, then pattern 1 (speed 3 from its row 0) looping on itself from
+    // row 32: 64 * 2 + 32 * 3 + 32 * 3 ticks until row 32 comes back.
+    ModuleBuilder b;
+    b.Orders({0, 1, 99}).Cell(0, 0, "---", 0, 0xF, 2);
+    b.Pattern(1).Cell(0, 0, "---", 0, 0xF, 3).Cell(63, 1, "---", 0, 0xB, 32);
+    ASSERT_TRUE(SaveModuleFile(Path("loop.mod"), b.Get()));
+    const int ticks = 64 * 2 + 64 * 3;
+    ASSERT_EQ(Run("info --json " + Path("loop.mod")), 0) << err;
+    const nlohmann::json j = nlohmann::json::parse(out);
+    EXPECT_EQ(j["songTicks"], ticks);
+    // The Sound Blaster's timer: 1193182 / 23705 ticks a second.
+    EXPECT_NEAR(j["songSeconds"].get<double>(), ticks * 23705.0 / 1193182, 1e-9);
+    ASSERT_EQ(Run("info " + Path("loop.mod")), 0) << err;
+    // 6.36 s on the Sound Blaster; 336 samples a tick at 1193182 / 72 Hz on the others: 6.49 s.
+    EXPECT_NE(
+        out.find(
+            "Play time:     0:06.4 on the Sound Blaster, 0:06.5 on the speaker or the Covox (320 ticks)\n"),
+        std::string::npos)
+        << out;
+}
+
+TEST_F(ModTool, FilesThatCannotBeOpenedAndUnknownSubcommandsAreNamed) {
+    ASSERT_EQ(::mkfifo(Path("pipe.mod").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir / "folder.mod");
+    struct Case {
+        std::string arguments;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"info " + Path("missing.mod"),
+         "orvane-mod info: cannot open " + Path("missing.mod") + ": No such file"},
+        {"info --json " + Path("pipe.mod"),
+         "orvane-mod info: cannot open " + Path("pipe.mod") + ": not a regular file"},
+        {"info " + Path("folder.mod"),
+         "orvane-mod info: cannot open " + Path("folder.mod") + ": Is a directory"},
+        {"convert " + Path("pipe.mod") + " " + Path("x.mod"),
+         "orvane-mod convert: cannot open " + Path("pipe.mod")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run("timeout 60 " + tool.string() + " " + c.arguments, true), 1) << c.arguments;
+        EXPECT_EQ(err.rfind(c.said, 0), 0u) << err;
+        EXPECT_EQ(out, "") << "nothing read, nothing printed";
+    }
+    EXPECT_EQ(Run("frobnicate " + Path("x.mod")), 2);
+    EXPECT_EQ(err,
+              "orvane-mod: unknown subcommand 'frobnicate': it is one of info, convert, render or play\n");
+    EXPECT_EQ(Run(""), 2);
+    EXPECT_NE(err.find("info, convert, render or play"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.mod"));
 }
 
 TEST_F(ModTool, ConvertWritesWhatTheWriterWritesAndFailsWithOneLine) {
@@ -124,6 +177,25 @@ TEST_F(ModTool, ConvertWritesWhatTheWriterWritesAndFailsWithOneLine) {
     EXPECT_EQ(Run("convert " + Path("in.mod") + " " + Path("nowhere/x.mod")), 1);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(Run("convert " + Path("in.mod")), 2);
+
+    // A disk that fills up (a file size limit of 512 bytes, its signal ignored) leaves the old
+    // file as it was and nothing beside it; a FIFO as the target is refused and left alone.
+    const Bytes old(700, 0x55);
+    WriteWholeFile(dir / "old.mod", old);
+    ASSERT_EQ(::mkfifo(Path("pipe.mod").c_str(), 0600), 0);
+    const size_t entries = static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
+    EXPECT_EQ(Run("ulimit -f 1; trap '' XFSZ; exec " + tool.string() + " convert " + Path("in.mod") + " " +
+                      Path("old.mod"),
+                  true),
+              1);
+    EXPECT_EQ(err, "orvane-mod convert: cannot write " + Path("old.mod") + ": File too large\n");
+    EXPECT_EQ(ReadWholeFile(dir / "old.mod"), old);
+    EXPECT_EQ(
+        Run("timeout 60 " + tool.string() + " convert " + Path("in.mod") + " " + Path("pipe.mod"), true), 1);
+    EXPECT_EQ(err, "orvane-mod convert: cannot write " + Path("pipe.mod") + ": not a regular file\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.mod"));
+    EXPECT_EQ(static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir), {})), entries)
+        << "no temporary left";
     FreeAllSamples(b.Get());
 }
 

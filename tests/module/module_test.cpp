@@ -36,6 +36,15 @@ TEST(NoteToPeriod, DoublesTheTableForOctaveZeroAndHalvesItUpwards) {
     EXPECT_EQ(NoteToPeriod(0x5B), 28);
 }
 
+TEST(NoteToPeriod, EveryPeriodOfOctaveOne) {
+    // The Amiga periods of octave 1, C to B.
+    const uint16_t periods[12] = {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453};
+    for (int semitone = 0; semitone < 12; ++semitone) {
+        EXPECT_EQ(NoteToPeriod(static_cast<uint8_t>(0x10 + semitone)), periods[semitone]) << semitone;
+        EXPECT_EQ(NoteToPeriod(static_cast<uint8_t>(0x30 + semitone)), periods[semitone] >> 2) << semitone;
+    }
+}
+
 TEST(NoteToPeriod, TablePeriodsComeBackThroughPeriodToNote) {
     for (int octave = 0; octave <= 5; ++octave)
         for (int semitone = 0; semitone < 12; ++semitone) {

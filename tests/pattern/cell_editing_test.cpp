@@ -42,6 +42,7 @@ TEST_F(CellEditingTest, EditingGroupInEachSubColumn) {
         // Instrument numbers.
         {"instrument 1 5", 1, {0, 0, 0, 0}, "15", {0, 0, 0, 15}},
         {"instrument 3 2", 1, {0, 0, 0, 0}, "32", {0, 0, 0, 2}},
+        {"instrument 3 1", 1, {0, 0, 0, 0}, "31", {0, 0, 0, 31}},
         {"instrument 9 9", 1, {0, 0, 0, 0}, "99", {0, 0, 0, 9}},
         {"instrument 0 after 5", 1, {0, 0, 0, 5}, "0", {0, 0, 0, 0}},
         {"letters leave the instrument", 1, {0, 0, 0, 7}, "C>", {0, 0, 0, 7}},
@@ -116,9 +117,10 @@ TEST_F(CellEditingTest, CursorStopsAtTheRowEndsAndWrapsAroundTheTracks) {
     const std::vector<MoveCase> cases = {
         {"left", 5, 0, 0, 5, 3, 2},   {"right", 5, 3, 2, 5, 0, 0},  {"right", 5, 1, 1, 5, 1, 2},
         {"left", 5, 2, 1, 5, 2, 0},   {"pgdn", 61, 0, 0, 63, 0, 0}, {"pgdn", 59, 0, 0, 63, 0, 0},
-        {"pgdn", 10, 0, 0, 14, 0, 0}, {"pgup", 2, 0, 0, 0, 0, 0},   {"pgup", 4, 0, 0, 0, 0, 0},
-        {"pgup", 20, 0, 0, 16, 0, 0}, {"up", 0, 0, 0, 0, 0, 0},     {"down", 63, 0, 0, 63, 0, 0},
-        {"down", 7, 0, 0, 8, 0, 0},   {"home", 40, 1, 1, 0, 1, 1},  {"end", 40, 1, 1, 63, 1, 1},
+        {"pgdn", 60, 0, 0, 63, 0, 0}, {"pgdn", 10, 0, 0, 14, 0, 0}, {"pgup", 2, 0, 0, 0, 0, 0},
+        {"pgup", 4, 0, 0, 0, 0, 0},   {"pgup", 20, 0, 0, 16, 0, 0}, {"up", 0, 0, 0, 0, 0, 0},
+        {"down", 63, 0, 0, 63, 0, 0}, {"down", 7, 0, 0, 8, 0, 0},   {"home", 40, 1, 1, 0, 1, 1},
+        {"end", 40, 1, 1, 63, 1, 1},
     };
     for (const MoveCase& c : cases) {
         CurrentRow = static_cast<uint8_t>(c.row);

@@ -1,6 +1,8 @@
 #include "platform/headless/headless.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -89,9 +91,17 @@ TEST_F(Headless, BadScriptLinesNameTheirLine) {
         int line;
     };
     const Case cases[] = {
-        {"key a\nkey nosuchkey\n", 2}, {"# comment\n\njump 3\n", 3}, {"move 10\n", 1},     {"wait -1\n", 1},
-        {"click 1 2 middle\n", 1},     {"shift sideways\n", 1},      {"key a\ntype\n", 2}, {"move x 3\n", 1},
+        {"key a\nkey nosuchkey\n", 2},
+        {"# comment\n\njump 3\n", 3},
+        {"move 10\n", 1},
+        {"wait -1\n", 1},
+        {"click 1 2 middle\n", 1},
+        {"shift sideways\n", 1},
+        {"key a\ntype\n", 2},
+        {"move x 3\n", 1},
         {"press left right\n", 1},
+        {"wait 6048001\n", 1},
+        {"wait 99999999999\n", 1},
     };
     for (const Case& c : cases) {
         headless::ScriptError error;
@@ -100,8 +110,84 @@ TEST_F(Headless, BadScriptLinesNameTheirLine) {
         EXPECT_FALSE(error.message.empty());
     }
     headless::ScriptError error;
-    EXPECT_TRUE(
-        headless::LoadScript("# all good\nkey shift+down\nkey alt-f5\nkey ctrl-k\ntype Hi there\n", error));
+    EXPECT_TRUE(headless::LoadScript(
+        "# all good\nkey shift+down\nkey alt-f5\nkey ctrl-k\ntype Hi there\nwait 6048000\n", error))
+        << "a day of pictures is the longest wait";
+}
+
+TEST_F(Headless, ScriptFilesMustBeRegularFiles) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("orvane-scripts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "folder.script");
+    ASSERT_EQ(::mkfifo((dir / "pipe.script").c_str(), 0600), 0);
+    for (const char* name : {"folder.script", "pipe.script", "missing.script"}) {
+        headless::ScriptError error;
+        EXPECT_FALSE(headless::LoadScriptFile((dir / name).string(), error)) << name;
+        EXPECT_EQ(error.line, 0) << name;
+        EXPECT_EQ(error.message.rfind("cannot read " + (dir / name).string() + ": ", 0), 0u) << error.message;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(Headless, KeyNamesGiveTheirCharacterAndScanCode) {
+    struct Case {
+        const char* name;
+        uint8_t character, scan;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a", 'a', 30},       {"A", 'A', 30},        {"z", 'z', 44},        {"5", '5', 6},
+        {"enter", 13, 28},    {"esc", 27, 1},        {"tab", 9, 15},        {"backspace", 8, 14},
+        {"space", 32, 57},    {"home", 0, 71},       {"up", 0, 72},         {"pgup", 0, 73},
+        {"left", 0, 75},      {"right", 0, 77},      {"end", 0, 79},        {"down", 0, 80},
+        {"pgdn", 0, 81},      {"ins", 0, 82},        {"del", 0, 83},        {"f1", 0, 59},
+        {"f2", 0, 60},        {"f10", 0, 68},        {"shift+f1", 0, 84},   {"shift+f10", 0, 93},
+        {"ctrl-f1", 0, 94},   {"ctrl-f2", 0, 95},    {"ctrl-f10", 0, 103},  {"alt-f1", 0, 104},
+        {"alt-f2", 0, 105},   {"alt-f3", 0, 106},    {"alt-f10", 0, 113},   {"alt-x", 0, 45},
+        {"ctrl-k", 11, 37},   {"shift+tab", 0, 15},  {"shift+a", 'A', 30},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        Script(std::string("key ") + c.name + "\n");
+        EXPECT_EQ(platform::ReadKey(), c.character) << c.name;
+        if (c.character == 0) {
+            EXPECT_EQ(platform::ReadKey(), c.scan) << c.name;
+        }
+    }
+}
+
+TEST_F(Headless, TypeTypesEveryCharacterOfTheLine) {
+    Script("type AB\ntype x y\n");
+    for (uint8_t expected : {'A', 'B', 'x', ' ', 'y'}) EXPECT_EQ(platform::ReadKey(), expected);
+    EXPECT_THROW(platform::ReadKey(), headless::ScriptEnded);
+}
+
+TEST_F(Headless, AShotThatCannotBeWrittenEndsTheScriptThere) {
+    platform::VideoSetMode(platform::PictureMode);
+    Script("key a\nshot /nonexistent-orvane-dir/x.png\nkey b\n");
+    EXPECT_EQ(platform::ReadKey(), 'a');
+    EXPECT_THROW(platform::ReadKey(), headless::ScriptEnded) << "the key after the shot is never typed";
+    EXPECT_EQ(headless::ScriptFailure(),
+              "cannot write /nonexistent-orvane-dir/x.png: No such file or directory");
+    Script("key c\n");
+    EXPECT_EQ(headless::ScriptFailure(), "") << "a new script starts clean";
+}
+
+TEST_F(Headless, SoundIsPulledButNotKeptWithoutCapture) {
+    HandlerSamples = 0;
+    platform::AudioSetRate(1193182, 72);
+    platform::AudioSetHandler(CountingHandler);
+    headless::SetAudioCapture(false);
+    platform::Delay(1000);
+    EXPECT_EQ(HandlerSamples, 16571) << "the stream still runs";
+    EXPECT_TRUE(headless::CapturedAudio().empty());
+    headless::SetAudioCapture(true);
+    platform::Delay(1000);
+    EXPECT_EQ(headless::CapturedAudio().size(), 33143u - 16571u);
+    EXPECT_EQ(headless::CapturedAudio().front(), static_cast<uint8_t>(16571));
+    headless::Reset();
+    platform::Delay(10);
+    EXPECT_FALSE(headless::CapturedAudio().empty()) << "Reset keeps the sound again";
 }
 
 TEST_F(Headless, KeysWaitUntilTheProgramTookThePreviousOne) {

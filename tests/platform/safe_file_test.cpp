@@ -84,6 +84,25 @@ TEST_F(SafeFileTest, RefusesTargetsThatAreNotRegularFilesAndMissingFolders) {
     EXPECT_EQ(Entries(), 2u);
 }
 
+TEST_F(SafeFileTest, AHeaderFilledInLastLandsInPlace) {
+    const fs::path target = dir / "out.wav";
+    platform::SafeFile f;
+    ASSERT_TRUE(platform::SafeOpen(f, target.string()));
+    ASSERT_TRUE(platform::SafeWrite(f, "....body", 8));
+    ASSERT_TRUE(platform::SafeWriteAt(f, 0, "HEAD", 4));
+    ASSERT_TRUE(platform::SafeWrite(f, "!", 1));
+    ASSERT_TRUE(platform::SafeCommit(f));
+    EXPECT_EQ(Read(target), "HEADbody!");
+    // Only over what was written: past the end is refused and fails the whole file.
+    Write(target, "old");
+    ASSERT_TRUE(platform::SafeOpen(f, target.string()));
+    ASSERT_TRUE(platform::SafeWrite(f, "abc", 3));
+    EXPECT_FALSE(platform::SafeWriteAt(f, 2, "xy", 2));
+    EXPECT_FALSE(platform::SafeCommit(f));
+    EXPECT_EQ(Read(target), "old");
+    EXPECT_EQ(Entries(), 1u);
+}
+
 TEST_F(SafeFileTest, WritingThroughALinkKeepsTheLink) {
     Write(dir / "real.mod", "old");
     fs::create_symlink("real.mod", dir / "link.mod");

@@ -1,6 +1,7 @@
 // The engine against a slow model written straight from its rules: one output sample at a
-// time, one voice at a time, every position test made where the rules make it. Random voices
-// and random modules must give the same bytes and the same state after every tick.
+// time, one voice at a time, every position test made where the rules make it, with tables of
+// its own. Random voices and random modules must give the same bytes and the same state after
+// every tick, whether the mixer uses the processor's vector extensions or plain loops.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,19 @@
 #include "playback_fixture.h"
 
 namespace {
+
+// clang-format off
+constexpr uint16_t ModelSemitoneSteps[12] = {
+    8192, 8679, 9195, 9728, 10320, 10933, 11583, 12271, 13000, 13773, 14591, 15458,
+};
+constexpr uint8_t ModelSlideRamp[65] = {
+      0,   3,   7,  10,  13,  17,  20,  23,  27,  30,  33,  37,  40,  43,  47,  50,
+     53,  57,  60,  63,  67,  70,  73,  76,  80,  83,  86,  90,  93,  96, 100, 103,
+    106, 110, 113, 116, 120, 123, 126, 130, 133, 136, 140, 143, 146, 150, 153, 156,
+    160, 163, 166, 170, 173, 176, 180, 183, 186, 190, 193, 196, 200, 203, 206, 210,
+    213,
+};
+// clang-format on
 
 struct ModelVoice {
     uint16_t end, step;
@@ -112,7 +126,7 @@ struct Model {
             }
             if (c.note != 0 && c.note % 16 < 12) {
                 const int shift = ((0x7F - c.note) & 0xFF) >> 4;
-                w.step = static_cast<uint16_t>(SemitoneSteps[c.note % 16] >> shift);
+                w.step = static_cast<uint16_t>(ModelSemitoneSteps[c.note % 16] >> shift);
                 w.end = w.length;
                 w.fraction = 0;
                 w.position = 0;
@@ -122,10 +136,10 @@ struct Model {
             const int p = c.effectParam;
             switch (c.effectCommand) {
                 case 0x1:
-                    w.step = static_cast<uint16_t>(w.step + SlideRamp[std::min(p, 64)]);
+                    w.step = static_cast<uint16_t>(w.step + ModelSlideRamp[std::min(p, 64)]);
                     break;
                 case 0x2:
-                    w.step = static_cast<uint16_t>(w.step - SlideRamp[std::min(p, 64)]);
+                    w.step = static_cast<uint16_t>(w.step - ModelSlideRamp[std::min(p, 64)]);
                     break;
                 case 0xA:
                     slide[t] = static_cast<int16_t>(p >= 16 ? p >> 4 : -p);
@@ -192,8 +206,17 @@ struct Model {
     }
 };
 
-class ReferenceEngineTest : public PlaybackTest {
+class ReferenceEngineTest : public PlaybackTest, public testing::WithParamInterface<bool> {
 protected:
+    void SetUp() override {
+        PlaybackTest::SetUp();
+        UseProcessorExtensions(GetParam());
+    }
+    void TearDown() override {
+        UseProcessorExtensions(true);
+        PlaybackTest::TearDown();
+    }
+
     // The engine's state against the model's after one tick each.
     static void ExpectSameTick(Model& model, int tick) {
         const int half = FillHalf;
@@ -202,7 +225,7 @@ protected:
         for (int i = 0; i < HalfSamples; ++i)
             ASSERT_EQ(MixBuffer[half * HalfSamples + i], model.buffer[half * HalfSamples + i])
                 << "tick " << tick << " sample " << i;
-        ASSERT_EQ(Playing != 0, model.playing) << "tick " << tick;
+        ASSERT_EQ(!SongEnded, model.playing) << "tick " << tick;
         ASSERT_EQ(PlayRow, model.row) << "tick " << tick;
         ASSERT_EQ(PlayPosition, model.position) << "tick " << tick;
         ASSERT_EQ(PlayPattern, model.pattern) << "tick " << tick;
@@ -233,13 +256,14 @@ protected:
     }
 };
 
-TEST_F(ReferenceEngineTest, RandomVoicesMixAsTheRulesSay) {
+TEST_P(ReferenceEngineTest, RandomVoicesMixAsTheRulesSay) {
     for (int round = 0; round < 300; ++round) {
         InitPlayback();
+        UseProcessorExtensions(GetParam());
         Model model;
         TickCountdown = 250;
         model.countdown = 250;
-        model.playing = Playing != 0;
+        model.playing = !SongEnded;
         for (int t = 0; t < VoiceCount; ++t) {
             // Short and long samples, the longest reaching the top of the 16-bit position.
             const int size = Uniform(0, 5) == 0 ? 65535 : Uniform(1, 3000);
@@ -293,11 +317,12 @@ TEST_F(ReferenceEngineTest, RandomVoicesMixAsTheRulesSay) {
     }
 }
 
-TEST_F(ReferenceEngineTest, RandomModulesPlayAsTheRulesSay) {
+TEST_P(ReferenceEngineTest, RandomModulesPlayAsTheRulesSay) {
     // Mostly plain notes, with every command, note byte and instrument number mixed in; the
     // instrument volume words carry a finetune in their high byte.
     for (int round = 0; round < 25; ++round) {
         InitPlayback();
+        UseProcessorExtensions(GetParam());
         ModuleBuilder b;
         for (int n = 1; n <= 12; ++n) {
             const int length = Uniform(0, 4) == 0 ? Uniform(1, 20) : Uniform(100, 6000);
@@ -342,5 +367,10 @@ TEST_F(ReferenceEngineTest, RandomModulesPlayAsTheRulesSay) {
         FreeAllSamples(m);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadingSamples, ReferenceEngineTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "VectorExtensions" : "PlainLoops";
+                         });
 
 }  // namespace

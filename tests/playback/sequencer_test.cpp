@@ -17,7 +17,7 @@ protected:
     static int TicksForRows(uint32_t rows) {
         const uint32_t target = RowsPlayed + rows;
         int ticks = 0;
-        while (RowsPlayed < target && Playing != 0) {
+        while (RowsPlayed < target && !SongEnded) {
             MixTick();
             ++ticks;
         }
@@ -44,6 +44,41 @@ TEST_F(SequencerTest, NoteStepsByOctave) {
         b.RawCell(0, 0, c.note, 0, 0, 0);
         StepTo(b.Get(), 0);
         EXPECT_EQ(Voices[0].step, c.step) << "note " << int{c.note};
+    }
+}
+
+TEST_F(SequencerTest, EverySemitoneOfOctave7HasItsStep) {
+    // The step table, C to B.
+    const uint16_t steps[12] = {8192,  8679,  9195,  9728,  10320, 10933,
+                                11583, 12271, 13000, 13773, 14591, 15458};
+    for (int semitone = 0; semitone < 12; ++semitone) {
+        ModuleBuilder b;
+        b.RawCell(0, 0, static_cast<uint8_t>(0x70 + semitone), 0, 0, 0)
+            .RawCell(0, 1, static_cast<uint8_t>(0x30 + semitone), 0, 0, 0);
+        StepTo(b.Get(), 0);
+        EXPECT_EQ(Voices[0].step, steps[semitone]) << "semitone " << semitone;
+        EXPECT_EQ(Voices[1].step, steps[semitone] >> 4) << "octave 3, semitone " << semitone;
+    }
+}
+
+TEST_F(SequencerTest, EverySlideAmountOfTheRamp) {
+    // The slide ramp by parameter 0..64; larger parameters take the last amount.
+    // clang-format off
+    const uint8_t ramp[65] = {
+          0,   3,   7,  10,  13,  17,  20,  23,  27,  30,  33,  37,  40,  43,  47,  50,
+         53,  57,  60,  63,  67,  70,  73,  76,  80,  83,  86,  90,  93,  96, 100, 103,
+        106, 110, 113, 116, 120, 123, 126, 130, 133, 136, 140, 143, 146, 150, 153, 156,
+        160, 163, 166, 170, 173, 176, 180, 183, 186, 190, 193, 196, 200, 203, 206, 210,
+        213,
+    };
+    // clang-format on
+    for (int p = 0; p <= 255; p += p < 70 ? 1 : 37) {
+        ModuleBuilder b;
+        b.Cell(0, 0, "C-4", 0, 0x1, p).Cell(0, 1, "C-4", 0, 0x2, p);
+        StepTo(b.Get(), 0);
+        const int amount = ramp[std::min(p, 64)];
+        EXPECT_EQ(Voices[0].step, 1024 + amount) << "up, parameter " << p;
+        EXPECT_EQ(Voices[1].step, 1024 - amount) << "down, parameter " << p;
     }
 }
 
@@ -202,7 +237,7 @@ TEST_F(SequencerTest, JumpsWithinAndOutOfThePattern) {
     EXPECT_EQ(PlayPattern, 1);
     EXPECT_EQ(PlayRow, 64);
     RowStep();  // entry 2 is the end mark
-    EXPECT_EQ(Playing, 0);
+    EXPECT_TRUE(SongEnded);
     EXPECT_EQ(PlayPattern, 1);
 }
 
@@ -212,7 +247,7 @@ TEST_F(SequencerTest, JumpToRowZeroOnTheLastRowLoopsForever) {
     StepTo(b.Get(), 63);
     EXPECT_EQ(PlayRow, 0);
     for (int i = 0; i < 64 * 3; ++i) RowStep();
-    EXPECT_EQ(Playing, 1);
+    EXPECT_FALSE(SongEnded);
     EXPECT_EQ(PlayPosition, 0);
     EXPECT_EQ(PlayRow, 0);
 }
@@ -236,9 +271,9 @@ TEST_F(SequencerTest, EndMarksStopAfterTheLastPattern) {
         b.Cell(0, 0, "---", 0, 0xF, 1);
         Begin(b.Get());
         TicksForRows(64);
-        EXPECT_EQ(Playing, 1) << mark;
+        EXPECT_FALSE(SongEnded) << mark;
         EXPECT_EQ(TicksForRows(1), 1) << mark;  // the tick that meets the mark
-        EXPECT_EQ(Playing, 0) << mark;
+        EXPECT_TRUE(SongEnded) << mark;
         EXPECT_EQ(RowsPlayed, 64u) << mark;
         EXPECT_EQ(PlayPosition, 1) << mark;
     }
@@ -250,7 +285,7 @@ TEST_F(SequencerTest, EndMarkAtTheStartPlaysNothing) {
     b.Cell(0, 0, "C-2");
     Begin(b.Get());
     MixTick();
-    EXPECT_EQ(Playing, 0);
+    EXPECT_TRUE(SongEnded);
     EXPECT_EQ(RowsPlayed, 0u);
     EXPECT_EQ(Voices[0].step, 0);
 }
@@ -262,12 +297,78 @@ TEST_F(SequencerTest, AllEntriesPlayableEndsAfterEntry127) {
     b.Cell(0, 0, "---", 0, 0xF, 1);
     Begin(m);
     TicksForRows(128 * 64);
-    EXPECT_EQ(Playing, 1);
+    EXPECT_FALSE(SongEnded);
     EXPECT_EQ(PlayPosition, 127);
     MixTick();
-    EXPECT_EQ(Playing, 0);
+    EXPECT_TRUE(SongEnded);
     EXPECT_EQ(PlayPosition, 128);
     EXPECT_EQ(RowsPlayed, 128u * 64u);
+}
+
+TEST_F(SequencerTest, PassLimitEndsTheSongWhereItComesBack) {
+    // One-tick rows. Position 0 plays once; position 1 loops on itself with 0xB 0 on its last
+    // row, so each pass after the first is its 64 rows.
+    ModuleBuilder b;
+    b.Orders({0, 1, 99});
+    b.Cell(0, 0, "---", 0, 0xF, 1).Pattern(1).Cell(63, 2, "---", 0, 0xB, 0);
+    for (uint32_t passes : {1u, 2u, 3u}) {
+        InitPlayback();
+        EndAfterPasses = passes;
+        Begin(b.Get());
+        const int ticks = TicksForRows(100000);
+        EXPECT_TRUE(SongEnded) << passes;
+        EXPECT_EQ(SongPasses, passes);
+        EXPECT_EQ(RowsPlayed, 128 + 64 * (passes - 1)) << passes;
+        EXPECT_EQ(ticks, static_cast<int>(RowsPlayed) + 1) << "the tick that meets the end";
+        EXPECT_EQ(PlayPosition, 1) << passes;
+        EXPECT_EQ(PlayRow, 0) << "the row that came back is not played";
+    }
+}
+
+TEST_F(SequencerTest, PassLimitOnSongsThatDoNotComeBackOrJumpOnEveryRow) {
+    struct Case {
+        const char* song;
+        std::initializer_list<int> orders;
+        int jumpCommand;  // on every row of pattern 0, track 1, parameter 0
+        uint32_t rows;    // played before the end
+        uint32_t passes;
+    };
+    const Case cases[] = {
+        {"plain", {0, 0, 99}, 0, 128, 0},
+        {"breaks on every row", {0, 0, 0, 99}, 0xD, 3, 0},
+        {"jumps to row 0 on every row", {0, 0, 99}, 0xB, 1, 1},
+    };
+    for (const Case& c : cases) {
+        InitPlayback();
+        EndAfterPasses = 1;
+        ModuleBuilder b;
+        b.Orders(c.orders);
+        b.Cell(0, 0, "---", 0, 0xF, 1);
+        if (c.jumpCommand != 0)
+            for (int row = 0; row < RowsPerPattern; ++row) b.Cell(row, 1, "---", 0, c.jumpCommand, 0);
+        Begin(b.Get());
+        TicksForRows(100000);
+        EXPECT_TRUE(SongEnded) << c.song;
+        EXPECT_EQ(RowsPlayed, c.rows) << c.song;
+        EXPECT_EQ(SongPasses, c.passes) << c.song;
+    }
+}
+
+TEST_F(SequencerTest, SongTicksCountsWhatPlayingWouldPlay) {
+    ModuleBuilder b;
+    b.Orders({0, 1, 99});
+    b.Cell(0, 0, "---", 0, 0xF, 2).Pattern(1).Cell(63, 2, "---", 0, 0xB, 0).Cell(10, 0, "---", 0, 0xF, 0);
+    Module& m = b.Get();
+    // Position 0: 64 rows of 2 ticks. Position 1: rows 0..9 at 2, row 10 on at 256 ticks.
+    const uint64_t pass1 = 64 * 2 + 10 * 2 + 54 * 256;
+    const uint64_t pass2 = 10 * 256 + 54 * 256;
+    EndAfterPasses = 7;
+    EXPECT_EQ(SongTicks(m, 1), pass1);
+    EXPECT_EQ(SongTicks(m, 0), pass1) << "no fewer than one pass";
+    EXPECT_EQ(SongTicks(m, 2), pass1 + pass2);
+    EXPECT_EQ(EndAfterPasses, 7u) << "the limit in force is kept";
+    b.Orders({99});
+    EXPECT_EQ(SongTicks(m, 1), 0u);
 }
 
 TEST_F(SequencerTest, PatternBeyondTheCountPlaysItsEmptySlot) {
@@ -275,7 +376,7 @@ TEST_F(SequencerTest, PatternBeyondTheCountPlaysItsEmptySlot) {
     b.Orders({5, 99});
     Begin(b.Get());
     MixTick();
-    EXPECT_EQ(Playing, 1);
+    EXPECT_FALSE(SongEnded);
     EXPECT_EQ(PlayPattern, 5);
     EXPECT_EQ(PlayRow, 1);
 }

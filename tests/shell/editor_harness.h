@@ -14,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
+#include "support/font_glyphs.h"
 
 // How a run ended: the script ran out (exited false) or the program ended with code.
 struct RunEnd {
@@ -53,22 +54,18 @@ inline uint8_t Pixel(int x, int y) {
     return FrameBuffer()[y * FrameWidth + x];
 }
 
-// The character whose glyph a 4x6 cell at (x, y) shows; '\x01' when no glyph matches. Ink is
-// the colour fore, or, when fore is -1, whatever differs from the cell's blank corner.
+// The character whose glyph a 4x6 cell at (x, y) shows, by the font's table; '\x01' when no
+// glyph matches. Ink is the colour fore, or, when fore is -1, whatever differs from the cell's
+// blank corner.
 inline char CellCharacter(int x, int y, int fore = -1) {
     const uint8_t back = Pixel(x + 3, y + 5);
     for (int code = 32; code <= 95; ++code) {
-        const uint8_t* glyph = &BuiltinFont[static_cast<size_t>(code - 32) * 3];
         bool same = true;
-        for (int row = 0; row < 6 && same; ++row) {
-            const uint8_t bits =
-                static_cast<uint8_t>(row % 2 == 0 ? glyph[row / 2] >> 4 : glyph[row / 2] & 15);
+        for (int row = 0; row < 6 && same; ++row)
             for (int col = 0; col < 4 && same; ++col) {
-                const bool ink = (bits >> (3 - col)) & 1;
                 const uint8_t p = Pixel(x + col, y + row);
-                same = ink == (fore < 0 ? p != back : p == fore);
+                same = FontInk(code, col, row) == (fore < 0 ? p != back : p == fore);
             }
-        }
         if (same) return static_cast<char>(code);
     }
     return '\x01';
@@ -91,9 +88,7 @@ inline std::string AsShown(std::string_view text) {
         if (c < 32 || c > 95) c = 32;
         int first = c;
         for (int k = 32; k < c; ++k) {
-            if (std::equal(&BuiltinFont[static_cast<size_t>(k - 32) * 3],
-                           &BuiltinFont[static_cast<size_t>(k - 32) * 3 + 3],
-                           &BuiltinFont[static_cast<size_t>(c - 32) * 3])) {
+            if (FontGlyphs[static_cast<size_t>(k - 32)] == FontGlyphs[static_cast<size_t>(c - 32)]) {
                 first = k;
                 break;
             }

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -56,6 +57,49 @@ TEST(ReplayTool, ExitCodesShotsAndSound) {
     ASSERT_GT(riff.size(), 44u + 8000u);  // half a second or more of 8-bit samples
     EXPECT_EQ(riff.substr(0, 4), "RIFF");
     EXPECT_EQ(riff.substr(8, 4), "WAVE");
+}
+
+TEST(ReplayTool, FailuresAreReportedAndLoseNothing) {
+    const std::string err = (ScratchDir() / "stderr.txt").string();
+    const auto first = [&] {
+        const std::string text = Slurp(err);
+        return text.substr(0, text.find('\n'));
+    };
+    // The line of orvane-replay's own, after anything the program said.
+    const auto said = [&] {
+        const std::string text = Slurp(err);
+        const size_t at = text.find("orvane-replay: ");
+        return at == std::string::npos ? text : text.substr(at, text.find('\n', at) - at);
+    };
+
+    // A picture that cannot be written ends the run there, with a message and exit code 1.
+    const std::string lost = WriteFile("lost.script", "wait 1\nshot /nonexistent-orvane-dir/a.png\nwait 1\n");
+    EXPECT_EQ(RunReplay(lost + " -- " + MissingModuleName(), err), 1);
+    EXPECT_EQ(said(), "orvane-replay: cannot write /nonexistent-orvane-dir/a.png: No such file or directory");
+
+    // Command-line errors, a script that is a folder and a bad line all give 2.
+    std::filesystem::create_directories(ScratchDir() / "folder.script");
+    EXPECT_EQ(RunReplay((ScratchDir() / "folder.script").string(), err), 2);
+    EXPECT_EQ(first(),
+              "orvane-replay: cannot read " + (ScratchDir() / "folder.script").string() + ": Is a directory");
+    EXPECT_EQ(RunReplay("", err), 2);
+    EXPECT_EQ(first().rfind("orvane-replay: ", 0), 0u) << first();
+    EXPECT_EQ(RunReplay(lost + " --frobnicate", err), 2);
+    const std::string day = WriteFile("day.script", "wait 6048001\n");
+    EXPECT_EQ(RunReplay(day, err), 2);
+    EXPECT_EQ(first().rfind(day + ":1: wait takes a number of pictures from 0 to 6048000", 0), 0u) << first();
+
+    // A WAV that cannot be written is named; the old file and its folder stay as they were.
+    const std::string quit = WriteFile("quiet.script", "wait 35\nkey alt-x\n");
+    const std::string old = WriteFile("old.wav", "old sound");
+    const int status = std::system(("ulimit -f 8; trap '' XFSZ; exec " + Replay + " " + quit + " --wav " +
+                                    old + " -- " + MissingModuleName() + " 2>" + err)
+                                       .c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_EQ(said(), "orvane-replay: cannot write " + old + ": File too large");
+    EXPECT_EQ(Slurp(old), "old sound");
+    for (const auto& entry : std::filesystem::directory_iterator(ScratchDir()))
+        EXPECT_EQ(entry.path().filename().string().rfind(".orvane", 0), std::string::npos) << entry.path();
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include "common/tool_module.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
 #include "module/mod_reader.h"
+#include "platform/directory.h"
+#include "platform/safe_file.h"
 #include "playback/output.h"
 
 void ModuleDeleter::operator()(Module* m) const {
@@ -18,12 +24,38 @@ ModulePtr MakeEmptyModule() {
     return m;
 }
 
+std::string ModuleHostPath(const std::string& file) {
+    return platform::HostPath(WithModExtension(file));
+}
+
+bool CanOpenModule(const std::string& file, std::string& why) {
+    const std::string path = ModuleHostPath(file);
+    std::FILE* f = platform::OpenRegularForReading(path);
+    if (f != nullptr) {
+        std::fclose(f);
+        return true;
+    }
+    const int error = errno;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        why = "not a regular file";
+    else
+        why = std::strerror(error);
+    return false;
+}
+
 ModulePtr LoadSongToPlay(const std::string& command, const std::string& file, int pattern, int& exitCode) {
+    exitCode = 1;
+    std::string why;
+    if (!CanOpenModule(file, why)) {
+        std::cerr << "orvane-mod " << command << ": cannot open " << WithModExtension(file) << ": " << why
+                  << "\n";
+        return nullptr;
+    }
     ModulePtr m = MakeEmptyModule();
     if (!LoadModuleFile(file, *m)) {
         std::cerr << "orvane-mod " << command << ": cannot read " << WithModExtension(file)
                   << " as a module\n";
-        exitCode = 1;
         return nullptr;
     }
     if (pattern >= m->patternCount) {

@@ -15,10 +15,17 @@ using ModulePtr = std::unique_ptr<Module, ModuleDeleter>;
 // A module in the empty state, as the program's load command makes it before reading.
 ModulePtr MakeEmptyModule();
 
+// The host file a module name stands for (".MOD" appended when it has no ".").
+std::string ModuleHostPath(const std::string& file);
+
+// Whether the module file can be opened for reading; why not, in words, when it cannot (a
+// missing file, a folder, a FIFO or a device, no permission).
+bool CanOpenModule(const std::string& file, std::string& why);
+
 // The song that render and play take: FILE read as the program reads it; with pattern >= 0
 // that pattern alone, once, as the play screen's pattern command plays it. On failure one
-// line on stderr names the file, exitCode is 1 (unreadable) or 2 (no such pattern), and the
-// result is empty.
+// line on stderr names the file, exitCode is 1 (cannot be opened or read) or 2 (no such
+// pattern), and the result is empty.
 ModulePtr LoadSongToPlay(const std::string& command, const std::string& file, int pattern, int& exitCode);
 
 // The output devices by the names the tools take: "speaker", "covox", "sb".

@@ -20,12 +20,17 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("OUT", *out, "MOD file to write (\".MOD\" is appended when the name has no \".\")")
         ->required();
     cmd->callback([&exitCode, in, out] {
-        const ModulePtr m = MakeEmptyModule();
         exitCode = 1;
+        std::string why;
+        if (!CanOpenModule(*in, why)) {
+            std::cerr << "orvane-mod convert: cannot open " << WithModExtension(*in) << ": " << why << "\n";
+            return;
+        }
+        const ModulePtr m = MakeEmptyModule();
         if (!LoadModuleFile(*in, *m))
             std::cerr << "orvane-mod convert: cannot read " << WithModExtension(*in) << " as a module\n";
-        else if (!SaveModuleFile(*out, *m))
-            std::cerr << "orvane-mod convert: cannot write " << WithModExtension(*out) << "\n";
+        else if (!SaveModuleFile(*out, *m, &why))
+            std::cerr << "orvane-mod convert: cannot write " << WithModExtension(*out) << ": " << why << "\n";
         else
             exitCode = 0;
     });

@@ -1,6 +1,5 @@
 // orvane-mod info: loads a module as the program does and prints what was read.
-#include <zlib.h>
-
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -12,6 +11,8 @@
 #include "module/mod_reader.h"
 #include "module/module.h"
 #include "orvane_mod/subcommands.h"
+#include "playback/output.h"
+#include "playback/sequencer.h"
 
 namespace {
 
@@ -33,8 +34,47 @@ std::string Printable(const uint8_t* bytes, size_t count) {
     return text;
 }
 
+// The CRC-32 of zip and PNG (reflected polynomial 0xEDB88320), a byte at a time.
+constexpr std::array<uint32_t, 256> MakeCrcTable() {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}
+constexpr std::array<uint32_t, 256> CrcTable = MakeCrcTable();
+
 uint32_t Crc32(const uint8_t* bytes, size_t count) {
-    return static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), bytes, static_cast<uInt>(count)));
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < count; ++i) c = CrcTable[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// The song from its start to its end as players count it (where it comes back to a row it
+// played, or its end mark), in ticks.
+struct SongTime {
+    uint64_t ticks;
+    double soundBlasterSeconds;
+    double speakerSeconds;  // the Covox's too
+};
+
+SongTime MeasureSong(Module& m) {
+    InitPlayback();
+    const uint64_t ticks = SongTicks(m, 1);
+    const DeviceRate sb = TickRate(DeviceSoundBlaster);
+    const DeviceRate speaker = TickRate(DeviceSpeaker);
+    return {ticks, double(ticks) * sb.denominator / sb.numerator,
+            double(ticks) * speaker.denominator / speaker.numerator};
+}
+
+// "M:SS.S" for a number of seconds.
+std::string Clock(double seconds) {
+    const auto tenths = static_cast<long long>(seconds * 10 + 0.5);
+    char text[40];
+    std::snprintf(text, sizeof text, "%lld:%02lld.%lld", tenths / 600, tenths / 10 % 60, tenths % 10);
+    return text;
 }
 
 // The pattern area in cell field order, whatever the record's memory layout.
@@ -58,7 +98,7 @@ int SongLength(const Module& m) {
     return length;
 }
 
-void PrintJson(const Module& m, bool ok) {
+void PrintJson(const Module& m, bool ok, const SongTime& time) {
     nlohmann::json instruments = nlohmann::json::array();
     for (const InstrumentRecord& inst : m.instruments) {
         nlohmann::json entry = {{"name", Hex(inst.name, sizeof inst.name)},
@@ -78,15 +118,19 @@ void PrintJson(const Module& m, bool ok) {
                                 {"restartByte", m.restartByte},
                                 {"orders", m.orders},
                                 {"instruments", instruments},
-                                {"patternsCrc32", PatternsCrc32(m)}};
+                                {"patternsCrc32", PatternsCrc32(m)},
+                                {"songTicks", time.ticks},
+                                {"songSeconds", time.soundBlasterSeconds}};
     std::cout << out.dump() << "\n";
 }
 
-void PrintSummary(const Module& m, bool ok) {
+void PrintSummary(const Module& m, bool ok, const SongTime& time) {
     const int songLength = SongLength(m);
     std::cout << "Name:          \"" << Printable(m.name, sizeof m.name) << "\"\n"
               << "Patterns:      " << int(m.patternCount) << "\n"
               << "Song length:   " << songLength << "\n"
+              << "Play time:     " << Clock(time.soundBlasterSeconds) << " on the Sound Blaster, "
+              << Clock(time.speakerSeconds) << " on the speaker or the Covox (" << time.ticks << " ticks)\n"
               << "Restart byte:  " << int(m.restartByte) << "\n"
               << "Orders:       ";
     for (int k = 0; k < songLength; ++k) std::cout << ' ' << int(m.orders[k]);
@@ -113,12 +157,19 @@ void AddInfoCommand(CLI::App& app, int& exitCode) {
         ->required();
     cmd->add_flag("--json", *json, "print one JSON object instead of the summary");
     cmd->callback([&exitCode, file, json] {
+        std::string why;
+        if (!CanOpenModule(*file, why)) {
+            std::cerr << "orvane-mod info: cannot open " << WithModExtension(*file) << ": " << why << "\n";
+            exitCode = 1;
+            return;
+        }
         const ModulePtr m = MakeEmptyModule();
         const bool ok = LoadModuleFile(*file, *m);
+        const SongTime time = MeasureSong(*m);
         if (*json)
-            PrintJson(*m, ok);
+            PrintJson(*m, ok, time);
         else
-            PrintSummary(*m, ok);
+            PrintSummary(*m, ok, time);
         exitCode = ok ? 0 : 1;
     });
 }

@@ -1,4 +1,5 @@
 // orvane-mod: look at, convert, render and play modules from the command line.
+#include "common/tool_arguments.h"
 #include "orvane_mod/subcommands.h"
 
 int main(int argc, char** argv) {
@@ -9,11 +10,6 @@ int main(int argc, char** argv) {
     AddConvertCommand(app, exitCode);
     AddRenderCommand(app, exitCode);
     AddPlayCommand(app, exitCode);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? 0 : 2;  // usage errors are exit code 2
-    }
-    return exitCode;
+    const int parsed = ParseCommandLine(app, "orvane-mod", {"info", "convert", "render", "play"}, argc, argv);
+    return parsed >= 0 ? parsed : exitCode;
 }

@@ -1,16 +1,20 @@
 // orvane-mod render: plays a module through the engine as fast as the machine allows and
-// writes the output device's stream as an 8-bit unsigned mono WAV file.
-#include <sndfile.h>
+// writes the output device's stream as an 8-bit unsigned mono WAV file, once through the song
+// (or --loops times), cut at --seconds.
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
-#include <cstring>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/tool_arguments.h"
 #include "common/tool_module.h"
+#include "common/wav_file.h"
 #include "module/module.h"
 #include "orvane_mod/subcommands.h"
 #include "platform/audio.h"
@@ -24,39 +28,86 @@ struct RenderOptions {
     std::string file;
     std::string out;
     std::string device = "sb";
-    int pattern = -1;
-    double seconds = 600;
+    std::string pattern;
+    std::string loops = "1";
+    std::string seconds;
 };
 
-constexpr int PullSamples = 65536;
+constexpr int PullSamples = 1 << 17;
+constexpr double ProgressAfterSeconds = 1;
+constexpr double ProgressEverySeconds = 0.1;
+
+// "M:SS", or "H:MM:SS" from an hour on, for a number of seconds.
+std::string Clock(double seconds) {
+    const auto whole = static_cast<long>(seconds);
+    char text[40];
+    if (whole >= 3600)
+        std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+    else
+        std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+    return text;
+}
+
+// The progress line on a terminal's standard error: shown once a render has taken a second,
+// then refreshed a few times a second, and wiped at the end.
+struct Progress {
+    bool enabled = false;
+    double totalSeconds = 0;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    double shownAt = -1;
+
+    void Show(double doneSeconds) {
+        if (!enabled) return;
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (elapsed < ProgressAfterSeconds || elapsed - shownAt < ProgressEverySeconds) return;
+        shownAt = elapsed;
+        const int percent = totalSeconds > 0 ? static_cast<int>(100 * doneSeconds / totalSeconds) : 0;
+        std::fprintf(stderr, "\rorvane-mod render: %s of %s (%d%%) ", Clock(doneSeconds).c_str(),
+                     Clock(totalSeconds).c_str(), percent);
+        std::fflush(stderr);
+    }
+    void Wipe() {
+        if (enabled && shownAt >= 0) std::fprintf(stderr, "\r%60s\r", "");
+    }
+};
 
 int Render(const RenderOptions& options) {
     int exitCode = 0;
-    const ModulePtr m = LoadSongToPlay("render", options.file, options.pattern, exitCode);
+    const int pattern = options.pattern.empty() ? -1 : std::stoi(options.pattern);
+    const ModulePtr m = LoadSongToPlay("render", options.file, pattern, exitCode);
     if (!m) return exitCode;
 
     const uint8_t device = DeviceByName(options.device);
     const DeviceRate rate = OutputRate(device);
-    const auto rateHz = static_cast<int>(std::lround(double(rate.numerator) / rate.denominator));
-    const auto maxSamples =
-        static_cast<uint64_t>(std::floor(options.seconds * rate.numerator / rate.denominator));
+    const int loops = ParsedLoops(options.loops);
+    const double seconds = options.seconds.empty() ? MaxSeconds : ParsedSeconds(options.seconds);
+    const auto rateHz = static_cast<uint32_t>(std::lround(double(rate.numerator) / rate.denominator));
+    const auto maxSamples = static_cast<uint64_t>(std::floor(seconds * rate.numerator / rate.denominator));
     const std::string out = options.out.empty()
                                 ? std::filesystem::path(options.file).replace_extension(".wav").string()
                                 : options.out;
 
-    SF_INFO info{};
-    info.samplerate = rateHz;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
-    SNDFILE* wav = sf_open(out.c_str(), SFM_WRITE, &info);
-    if (wav == nullptr) {
-        std::cerr << "orvane-mod render: cannot write " << out << ": " << sf_strerror(nullptr) << "\n";
+    Progress progress;
+    progress.enabled = ::isatty(STDERR_FILENO) != 0;
+    if (progress.enabled) {
+        const DeviceRate ticks = TickRate(device);
+        const double songSeconds =
+            double(SongTicks(*m, static_cast<uint32_t>(loops))) * ticks.denominator / ticks.numerator;
+        progress.totalSeconds = std::min(songSeconds, seconds);
+    }
+
+    WavFile wav;
+    if (!WavOpen(wav, out, rateHz)) {
+        std::cerr << "orvane-mod render: cannot write " << out << ": " << WavErrorText(wav) << "\n";
+        WavAbort(wav);
         return 1;
     }
 
     platform::PlatformInit({.audioDevice = false, .manualAudio = true});
     InitPlayback();
     OutputDevice = device;
+    EndAfterPasses = static_cast<uint32_t>(loops);
     StartPlayback(*m);
     // Pull the stream as the device would; the part after the end of the song is not written.
     std::vector<uint8_t> buffer(PullSamples);
@@ -67,17 +118,20 @@ int Render(const RenderOptions& options) {
         const int want = static_cast<int>(std::min<uint64_t>(PullSamples, maxSamples - written));
         platform::AudioPull(buffer.data(), want);
         ended = Playing == 0;
-        const auto keep = static_cast<sf_count_t>(ended ? PlayedSamples - written : want);
-        failed = sf_write_raw(wav, buffer.data(), keep) != keep;
-        written += static_cast<uint64_t>(keep);
+        const auto keep = static_cast<size_t>(ended ? PlayedSamples - written : static_cast<uint64_t>(want));
+        failed = !WavWrite(wav, buffer.data(), keep);
+        written += keep;
+        progress.Show(double(written) * rate.denominator / rate.numerator);
     }
     StopPlayback();
     const uint32_t rows = RowsPlayed;
     // The tick that met the end of the song was mixed but never heard.
     const uint32_t ticks = TicksMixed - (ended ? 1 : 0);
     platform::PlatformShutdown();
-    if (sf_close(wav) != 0 || failed) {
-        std::cerr << "orvane-mod render: cannot write " << out << "\n";
+    progress.Wipe();
+    if (failed || !WavCommit(wav)) {
+        std::cerr << "orvane-mod render: cannot write " << out << ": " << WavErrorText(wav) << "\n";
+        WavAbort(wav);
         return 1;
     }
 
@@ -99,9 +153,13 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
         ->required();
     cmd->add_option("-o,--output", options->out, "WAV file to write (default: FILE with \".wav\")");
     cmd->add_option("--device", options->device, "output device whose stream is written (default sb)")
-        ->check(CLI::IsMember({"speaker", "covox", "sb"}));
-    cmd->add_option("--pattern", options->pattern, "play only this pattern, once")->check(CLI::Range(0, 59));
-    cmd->add_option("--seconds", options->seconds, "stop after this much audio (default 600)")
-        ->check(CLI::PositiveNumber);
+        ->check(DeviceCheck());
+    cmd->add_option("--pattern", options->pattern, "play only this pattern, once")->check(PatternCheck());
+    cmd->add_option(
+           "--loops", options->loops,
+           "play the song this many times; it ends where it comes back to a row it played (default 1)")
+        ->check(LoopsCheck());
+    cmd->add_option("--seconds", options->seconds, "stop after this much audio (at most 86400, a day)")
+        ->check(SecondsCheck());
     cmd->callback([&exitCode, options] { exitCode = Render(*options); });
 }

@@ -1,5 +1,6 @@
 // orvane-mod-play: the "play" command of orvane-mod, which starts it. It is a program of its
 // own because only it needs the audio device's libraries.
+#include "common/tool_arguments.h"
 #include "orvane_mod/subcommands.h"
 
 int main(int argc, char** argv) {
@@ -8,11 +9,6 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     int exitCode = 0;
     AddPlayCommand(app, exitCode);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? 0 : 2;  // usage errors are exit code 2
-    }
-    return exitCode;
+    const int parsed = ParseCommandLine(app, "orvane-mod", {"play"}, argc, argv);
+    return parsed >= 0 ? parsed : exitCode;
 }

@@ -1,5 +1,6 @@
 // orvane-mod play: plays a module in real time through the audio device, showing the
-// position on one terminal line, until the song ends or Ctrl-C. It is its own program,
+// position on one terminal line, until the song ends (where it comes back to a row it played,
+// after --loops passes) or Ctrl-C. It is its own program,
 // orvane-mod-play, the only one of the tool that needs the audio device's libraries;
 // orvane-mod hands "play" over to it.
 #include <csignal>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "common/tool_arguments.h"
 #include "common/tool_module.h"
 #include "module/module.h"
 #include "orvane_mod/subcommands.h"
@@ -24,7 +26,8 @@ namespace {
 struct PlayOptions {
     std::string file;
     std::string device = "sb";
-    int pattern = -1;
+    std::string pattern;
+    std::string loops = "1";
 };
 
 constexpr int RefreshMs = 40;
@@ -37,7 +40,8 @@ void OnInterrupt(int) {
 
 int Play(const PlayOptions& options) {
     int exitCode = 0;
-    const ModulePtr m = LoadSongToPlay("play", options.file, options.pattern, exitCode);
+    const int pattern = options.pattern.empty() ? -1 : std::stoi(options.pattern);
+    const ModulePtr m = LoadSongToPlay("play", options.file, pattern, exitCode);
     if (!m) return exitCode;
 
     platform::PlatformInit();
@@ -45,6 +49,7 @@ int Play(const PlayOptions& options) {
     InitPlayback();
     if (!platform::AudioDeviceOpen()) std::cerr << "orvane-mod play: no audio device, playing silently\n";
     OutputDevice = DeviceByName(options.device);
+    EndAfterPasses = static_cast<uint32_t>(ParsedLoops(options.loops));
     Interrupted = 0;
     std::signal(SIGINT, OnInterrupt);
     StartPlayback(*m);
@@ -70,7 +75,11 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("FILE", options->file, "module to play (\".MOD\" is appended when the name has no \".\")")
         ->required();
     cmd->add_option("--device", options->device, "output device to sound like (default sb)")
-        ->check(CLI::IsMember({"speaker", "covox", "sb"}));
-    cmd->add_option("--pattern", options->pattern, "play only this pattern, once")->check(CLI::Range(0, 59));
+        ->check(DeviceCheck());
+    cmd->add_option("--pattern", options->pattern, "play only this pattern, once")->check(PatternCheck());
+    cmd->add_option(
+           "--loops", options->loops,
+           "play the song this many times; it ends where it comes back to a row it played (default 1)")
+        ->check(LoopsCheck());
     cmd->callback([&exitCode, options] { exitCode = Play(*options); });
 }

@@ -1,7 +1,5 @@
 // orvane-replay: runs the editor on the headless backend, fed by an input script, and keeps the
 // sound the run produced.
-#include <sndfile.h>
-
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <string>
@@ -13,6 +11,8 @@
 #include "shell/startup.h"
 
 namespace {
+
+constexpr int UsageError = 2;
 
 // The program's own exit code, or 0 when the script ran out first.
 int RunProgram(const std::vector<std::string>& programArgs) {
@@ -38,21 +38,37 @@ int main(int argc, char** argv) {
     app.add_option("script", scriptPath, "input script (see docs/scripts.md)")->required();
     app.add_option("--wav", wavPath, "write all sound of the run to this WAV file");
     app.add_option("args", programArgs, "the program's command line, after --");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help
+        std::fprintf(stderr, "orvane-replay: %s (--help tells more)\n", e.what());
+        return UsageError;
+    }
 
     headless::Reset();
+    // Without --wav the sound is let go as it is pulled.
+    headless::SetAudioCapture(!wavPath.empty());
     headless::ScriptError error;
     if (!headless::LoadScriptFile(scriptPath, error)) {
-        std::fprintf(stderr, "%s:%d: %s\n", scriptPath.c_str(), error.line, error.message.c_str());
-        return 2;
+        if (error.line == 0)
+            std::fprintf(stderr, "orvane-replay: %s\n", error.message.c_str());
+        else
+            std::fprintf(stderr, "%s:%d: %s\n", scriptPath.c_str(), error.line, error.message.c_str());
+        return UsageError;
     }
     platform::PlatformInit();
-    const int code = RunProgram(programArgs);
+    int code = RunProgram(programArgs);
     std::fflush(stdout);
 
-    if (!wavPath.empty() && !WriteCapturedWav(wavPath)) {
-        std::fprintf(stderr, "%s: cannot write the WAV file\n", wavPath.c_str());
-        return code != 0 ? code : 1;
+    if (!headless::ScriptFailure().empty()) {
+        std::fprintf(stderr, "orvane-replay: %s\n", headless::ScriptFailure().c_str());
+        code = 1;
+    }
+    std::string why;
+    if (!wavPath.empty() && !WriteCapturedWav(wavPath, why)) {
+        std::fprintf(stderr, "orvane-replay: cannot write %s: %s\n", wavPath.c_str(), why.c_str());
+        if (code == 0) code = 1;
     }
     return code;
 }

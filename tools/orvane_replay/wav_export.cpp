@@ -1,6 +1,6 @@
 #include "orvane_replay/wav_export.h"
 
-#include <sndfile.h>
+#include "common/wav_file.h"
 
 namespace {
 
@@ -61,20 +61,18 @@ std::vector<uint8_t> ResampleToOneRate(const std::vector<uint8_t>& samples,
     return out;
 }
 
-bool WriteCapturedWav(const std::string& path) {
+bool WriteSamplesWav(const std::string& path, const std::vector<uint8_t>& samples,
+                     const std::vector<headless::RateSegment>& segments, std::string& errorText) {
     uint32_t rateHz = 0;
-    const std::vector<uint8_t> samples =
-        ResampleToOneRate(headless::CapturedAudio(), headless::CapturedRates(), rateHz);
-    SF_INFO info{};
-    info.samplerate = static_cast<int>(rateHz);
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (file == nullptr) return false;
-    // libsndfile takes shorts and writes them as unsigned bytes: sample - 128 in the high byte.
-    std::vector<short> frames(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i) frames[i] = static_cast<short>((samples[i] - 128) * 256);
-    const sf_count_t written = sf_write_short(file, frames.data(), static_cast<sf_count_t>(frames.size()));
-    const bool ok = written == static_cast<sf_count_t>(frames.size());
-    return sf_close(file) == 0 && ok;
+    const std::vector<uint8_t> oneRate = ResampleToOneRate(samples, segments, rateHz);
+    WavFile wav;
+    if (WavOpen(wav, path, rateHz) && WavWrite(wav, oneRate.data(), oneRate.size()) && WavCommit(wav))
+        return true;
+    errorText = WavErrorText(wav);
+    WavAbort(wav);
+    return false;
+}
+
+bool WriteCapturedWav(const std::string& path, std::string& errorText) {
+    return WriteSamplesWav(path, headless::CapturedAudio(), headless::CapturedRates(), errorText);
 }

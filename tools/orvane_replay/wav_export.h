@@ -11,5 +11,10 @@
 std::vector<uint8_t> ResampleToOneRate(const std::vector<uint8_t>& samples,
                                        const std::vector<headless::RateSegment>& segments, uint32_t& rateHz);
 
-// Writes headless::CapturedAudio() to path; false when the file cannot be written.
-bool WriteCapturedWav(const std::string& path);
+// Writes samples, captured at the rates of segments, to path at one rate, byte for byte as the
+// stream carried them; false when the file cannot be written, and errorText says why.
+bool WriteSamplesWav(const std::string& path, const std::vector<uint8_t>& samples,
+                     const std::vector<headless::RateSegment>& segments, std::string& errorText);
+
+// The same for headless::CapturedAudio().
+bool WriteCapturedWav(const std::string& path, std::string& errorText);

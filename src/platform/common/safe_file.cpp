@@ -162,6 +162,31 @@ bool SafeWrite(SafeFile& f, const void* data, size_t count) {
     return true;
 }
 
+bool SafeWriteAt(SafeFile& f, int64_t offset, const void* data, size_t count) {
+    if (f.error != 0 || f.fd < 0) return false;
+    if (offset < 0 || static_cast<uint64_t>(offset) + count > static_cast<uint64_t>(f.written)) {
+        Fail(f, EINVAL);
+        return false;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    while (count > 0) {
+        const ssize_t put = ::pwrite(f.fd, bytes, count, static_cast<off_t>(offset));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            Fail(f, errno);
+            return false;
+        }
+        if (put == 0) {
+            Fail(f, ENOSPC);
+            return false;
+        }
+        bytes += put;
+        count -= static_cast<size_t>(put);
+        offset += put;
+    }
+    return true;
+}
+
 bool SafeCommit(SafeFile& f) {
     if (f.fd < 0) {
         Fail(f, EBADF);
@@ -216,8 +241,10 @@ bool SafeWriteFile(const std::string& hostPath, const void* data, size_t count, 
     return ok;
 }
 
-void SetSafeWriteFaultAfterBytes(int64_t bytes) {
+int64_t SetSafeWriteFaultAfterBytes(int64_t bytes) {
+    const int64_t before = FaultAfterBytes;
     FaultAfterBytes = bytes;
+    return before;
 }
 
 }  // namespace platform

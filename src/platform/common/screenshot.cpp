@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
+#include "platform/safe_file.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -14,23 +16,25 @@ struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
 };
 
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
 }  // namespace
 
-bool WriteIndexedPng(const std::string& path, const uint8_t* frame, const uint8_t* palette) {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) return false;
+bool WriteIndexedPng(const std::string& path, const uint8_t* frame, const uint8_t* palette,
+                     std::string* errorText) {
+    // The picture is encoded in memory, then written whole.
+    std::vector<uint8_t> bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        if (errorText) *errorText = "cannot encode the picture";
         return false;
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &bytes, AppendBytes, nullptr);
     png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[256];
@@ -44,11 +48,11 @@ bool WriteIndexedPng(const std::string& path, const uint8_t* frame, const uint8_
     for (int y = 0; y < ScreenHeight; ++y) png_write_row(png, const_cast<png_bytep>(frame + y * ScreenWidth));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return std::fflush(file.get()) == 0;
+    return SafeWriteFile(path, bytes.data(), bytes.size(), errorText);
 }
 
 bool ReadIndexedPng(const std::string& path, uint8_t* indices, uint8_t* palette8) {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<FILE, FileCloser> file(OpenRegularForReading(path));
     if (!file) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;

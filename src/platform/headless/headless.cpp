@@ -2,10 +2,10 @@
 #include "platform/headless/headless.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "platform/audio.h"
@@ -18,6 +18,7 @@
 #include "platform/headless/script.h"
 #include "platform/input.h"
 #include "platform/platform.h"
+#include "platform/safe_file.h"
 #include "platform/screenshot.h"
 #include "platform/video.h"
 
@@ -41,6 +42,8 @@ struct Machine {
     uint64_t segmentStart = 0;
     uint64_t segmentPulled = 0;
     std::vector<uint8_t> captured;
+    bool capture = true;
+    std::vector<uint8_t> scratch;  // pulled audio that is not kept
     std::vector<RateSegment> rates;
     std::vector<ToneEvent> tones;
 
@@ -57,6 +60,7 @@ struct Machine {
     std::vector<Command> script;
     size_t nextCommand = 0;
     bool scriptLoaded = false;
+    std::string failure;
     uint64_t waitUntil = 0;
     uint64_t clickReleaseAt = 0;
     uint8_t clickButton = 0;
@@ -89,10 +93,17 @@ void PullAudio() {
     const uint64_t due = elapsed * num / (uint64_t{den} * UnitsPerSecond);
     while (M.segmentPulled < due) {
         const int chunk = static_cast<int>(std::min<uint64_t>(due - M.segmentPulled, 4096));
-        const size_t at = M.captured.size();
-        M.captured.resize(at + chunk);
-        platform::detail::AudioCorePull(M.captured.data() + at, chunk);
-        M.segmentPulled += chunk;
+        uint8_t* out = nullptr;
+        if (M.capture) {
+            const size_t at = M.captured.size();
+            M.captured.resize(at + static_cast<size_t>(chunk));
+            out = M.captured.data() + at;
+        } else {
+            M.scratch.resize(static_cast<size_t>(chunk));
+            out = M.scratch.data();
+        }
+        platform::detail::AudioCorePull(out, chunk);
+        M.segmentPulled += static_cast<uint64_t>(chunk);
     }
 }
 
@@ -194,9 +205,16 @@ bool ConsumeScript() {
             case Op::Wait:
                 M.waitUntil = M.now + static_cast<uint64_t>(cmd.count) * UnitsPerPicture;
                 return false;
-            case Op::Shot:
-                WriteShot(cmd.path);
+            case Op::Shot: {
+                std::string why;
+                if (!WriteShot(cmd.path, &why)) {
+                    // Nothing after a lost picture is worth running.
+                    M.failure = "cannot write " + cmd.path + ": " + why;
+                    M.nextCommand = M.script.size();
+                    return false;
+                }
                 break;
+            }
             case Op::Drop:
                 platform::detail::PostDroppedFile(cmd.path);
                 return true;
@@ -248,20 +266,31 @@ bool LoadScript(const std::string& text, ScriptError& error) {
     if (!detail::ParseScript(text, commands, error.line, error.message)) return false;
     M.script = std::move(commands);
     M.nextCommand = 0;
+    M.failure.clear();
     M.scriptLoaded = true;
     return true;
 }
 
 bool LoadScriptFile(const std::string& path, ScriptError& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A folder, a FIFO or a device is refused before it could block.
+    std::FILE* file = platform::OpenRegularForReading(path);
+    if (file == nullptr) {
+        error.line = 0;
+        error.message =
+            "cannot read " + path + ": " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
+        return false;
+    }
+    std::string text;
+    char block[4096];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
         error.line = 0;
         error.message = "cannot read " + path;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadScript(text.str(), error);
+    return LoadScript(text, error);
 }
 
 bool ScriptExhausted() {
@@ -314,8 +343,21 @@ const std::vector<ToneEvent>& ToneEvents() {
     return M.tones;
 }
 
-bool WriteShot(const std::string& path) {
-    return platform::WriteIndexedPng(path, platform::VideoFrameBuffer(), platform::VideoPalette());
+bool WriteShot(const std::string& path, std::string* errorText) {
+    // A disk made to fail by the test hook is the program's; the pictures that watch it are not.
+    const int64_t fault = platform::SetSafeWriteFaultAfterBytes(-1);
+    const bool ok =
+        platform::WriteIndexedPng(path, platform::VideoFrameBuffer(), platform::VideoPalette(), errorText);
+    platform::SetSafeWriteFaultAfterBytes(fault);
+    return ok;
+}
+
+const std::string& ScriptFailure() {
+    return M.failure;
+}
+
+void SetAudioCapture(bool keep) {
+    M.capture = keep;
 }
 
 }  // namespace headless

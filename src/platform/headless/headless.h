@@ -52,6 +52,9 @@ void AdvanceTime(uint64_t units);  // pulls the audio that time consumes
 
 // Everything the audio stream carried since Reset, at the rates in force when it was pulled.
 const std::vector<uint8_t>& CapturedAudio();
+// Whether pulled audio is kept for CapturedAudio (it is after Reset); when it is not, the
+// stream is still pulled as time passes and then let go.
+void SetAudioCapture(bool keep);
 void ClearCapturedAudio();
 // Where the rate changed: from sample index firstSample on, numerator / denominator Hz.
 struct RateSegment {
@@ -67,7 +70,12 @@ struct ToneEvent {
 };
 const std::vector<ToneEvent>& ToneEvents();
 
-// The picture as the last shown frame buffer would be written by "shot".
-bool WriteShot(const std::string& path);
+// The picture as the last shown frame buffer would be written by "shot"; errorText (when
+// given) says why it could not be.
+bool WriteShot(const std::string& path, std::string* errorText = nullptr);
+
+// Why the script was given up part-way, empty while it runs as written: a "shot" that could
+// not be written ends it there ("cannot write PATH: why"), and the run with it.
+const std::string& ScriptFailure();
 
 }  // namespace headless

@@ -27,6 +27,7 @@ constexpr NamedKey NamedKeys[] = {
 };
 // clang-format on
 
+constexpr int MaxWaitPictures = 70 * 86400;  // a day at 70 pictures a second
 constexpr uint8_t CtrlMake = 0x1D;
 constexpr uint8_t AltMake = 0x38;
 
@@ -197,8 +198,10 @@ bool ParseScript(const std::string& text, std::vector<Command>& commands, int& e
             cmd.down = Lower(args[0]) == "down";
             commands.push_back(cmd);
         } else if (lverb == "wait") {
-            if (args.size() != 1 || !ParseInt(args[0], cmd.count) || cmd.count < 0)
-                return fail("wait takes a number of pictures");
+            if (args.size() != 1 || !ParseInt(args[0], cmd.count) || cmd.count < 0 ||
+                cmd.count > MaxWaitPictures)
+                return fail("wait takes a number of pictures from 0 to " + std::to_string(MaxWaitPictures) +
+                            " (a day)");
             cmd.op = Op::Wait;
             commands.push_back(cmd);
         } else if (lverb == "shot") {
