@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto PicturePeriod = std::chrono::nanoseconds(1'000'000'000 / PicturesPerSecond);
 constexpr auto IdleWait = std::chrono::milliseconds(250);
 constexpr auto MinClick = 3 * PicturePeriod;
+// The screens that read the keyboard port look at it once a picture: a key let go sooner
+// (a quick tap, a synthetic key) would be seen only as its release.
+constexpr auto MinRawKeyPress = 2 * PicturePeriod;
 
 struct Machine {
     Clock::time_point nextPicture = Clock::now();
@@ -44,7 +48,8 @@ struct Machine {
     uint8_t shiftKeys = 0;  // bit 0 left, bit 1 right Shift, as the events taken so far say
 
     uint8_t buttons = 0;
-    Clock::time_point releaseNotBefore[3];  // by button bit
+    Clock::time_point releaseNotBefore[3];                                   // by button bit
+    std::array<Clock::time_point, SDL_NUM_SCANCODES> keyReleaseNotBefore{};  // raw keys, by scan code
     detail::MouseDriver mouse;
 
     bool sdlStarted = false;
@@ -138,6 +143,8 @@ bool HandleEvent(const SDL_Event& ev) {
             if (M.rawHandler) {
                 const sdl::PcKey pc = sdl::PcKeyOf(k.scancode);
                 SendRaw(pc.make, pc.extended, false);
+                if (k.scancode >= 0 && k.scancode < SDL_NUM_SCANCODES)
+                    M.keyReleaseNotBefore[k.scancode] = Clock::now() + MinRawKeyPress;
                 return true;
             }
             const sdl::BiosKey bios = sdl::BiosKeyOf(k.scancode, k.sym, k.mod);
@@ -182,10 +189,16 @@ bool KeyWaiting() {
 }
 
 // A button let go sooner than a click lasts (a tap on a touchpad, a scripted click) stays
-// queued until then, so that the program, which polls the buttons, sees the click.
+// queued until then, so that the program, which polls the buttons, sees the click; so does a
+// key let go too soon while the keyboard port is read.
 bool ReleaseHeldBack() {
     SDL_Event ev;
     if (SDL_PeepEvents(&ev, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
+    if (ev.type == SDL_KEYUP) {
+        const SDL_Scancode scan = ev.key.keysym.scancode;
+        return M.rawHandler && scan >= 0 && scan < SDL_NUM_SCANCODES &&
+               Clock::now() < M.keyReleaseNotBefore[scan];
+    }
     if (ev.type != SDL_MOUSEBUTTONUP) return false;
     const uint8_t bit = ButtonBit(ev.button.button);
     return bit != 0 && Clock::now() < M.releaseNotBefore[bit];
