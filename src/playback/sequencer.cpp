@@ -86,6 +86,18 @@ void ApplyCommand(const PatternCell& cell, Voice& v, ChannelEffects& fx, uint16_
     }
 }
 
+// Every channel audible with no slide, and the counts of a start.
+void ResetChannelsAndCounters() {
+    for (ChannelEffects& fx : Channels) {
+        fx.volumeSlide = 0;
+        fx.volumeMask = MaxVoiceVolume;
+    }
+    RowsPlayed = 0;
+    TicksMixed = 0;
+    SongEnded = false;
+    SongPasses = 0;
+}
+
 }  // namespace
 
 void InitSequencer() {
@@ -97,14 +109,7 @@ void InitSequencer() {
     TickCountdown = 0;
     Playing = 0;
     for (Voice& v : Voices) SetVoice(v, 0, 0, 0, 0);
-    for (ChannelEffects& fx : Channels) {
-        fx.volumeSlide = 0;
-        fx.volumeMask = MaxVoiceVolume;
-    }
-    RowsPlayed = 0;
-    TicksMixed = 0;
-    SongEnded = false;
-    SongPasses = 0;
+    ResetChannelsAndCounters();
     EndAfterPasses = 0;
     RowsSeen.fill(0);
 }
@@ -119,14 +124,7 @@ void ResetPlayState(Module& m) {
     PlayPattern = m.orders[0];
     Speed = StartSpeed;
     for (Voice& v : Voices) SetVoice(v, 1, m.instruments[0].sampleSegment, 1, 1);
-    for (ChannelEffects& fx : Channels) {
-        fx.volumeSlide = 0;
-        fx.volumeMask = MaxVoiceVolume;
-    }
-    RowsPlayed = 0;
-    TicksMixed = 0;
-    SongEnded = false;
-    SongPasses = 0;
+    ResetChannelsAndCounters();
     RowsSeen.fill(0);
     platform::AudioUnlock();
 }

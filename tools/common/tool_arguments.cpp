@@ -106,3 +106,15 @@ int ParseCommandLine(CLI::App& app, const std::string& program,
     }
     return -1;
 }
+
+void AddSongOptions(CLI::App& cmd, std::string& file, std::string& device, const char* deviceHelp,
+                    std::string& pattern, std::string& loops) {
+    cmd.add_option("FILE", file, "module to play (\".MOD\" is appended when the name has no \".\")")
+        ->required();
+    cmd.add_option("--device", device, deviceHelp)->check(DeviceCheck());
+    cmd.add_option("--pattern", pattern, "play only this pattern, once")->check(PatternCheck());
+    cmd.add_option(
+           "--loops", loops,
+           "play the song this many times; it ends where it comes back to a row it played (default 1)")
+        ->check(LoopsCheck());
+}

@@ -18,6 +18,11 @@ CLI::Validator PatternCheck();
 // "--device": speaker, covox or sb.
 CLI::Validator DeviceCheck();
 
+// The options that name the song and how it plays, shared by render and play: FILE,
+// --device (deviceHelp), --pattern and --loops.
+void AddSongOptions(CLI::App& cmd, std::string& file, std::string& device, const char* deviceHelp,
+                    std::string& pattern, std::string& loops);
+
 // The value of an option that passed its check.
 int ParsedLoops(const std::string& text);
 double ParsedSeconds(const std::string& text);

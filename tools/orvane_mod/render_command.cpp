@@ -149,16 +149,9 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
     auto options = std::make_shared<RenderOptions>();
     auto* cmd = app.add_subcommand("render",
                                    "Play a module without an audio device and write its sound as a WAV file");
-    cmd->add_option("FILE", options->file, "module to play (\".MOD\" is appended when the name has no \".\")")
-        ->required();
+    AddSongOptions(*cmd, options->file, options->device, "output device whose stream is written (default sb)",
+                   options->pattern, options->loops);
     cmd->add_option("-o,--output", options->out, "WAV file to write (default: FILE with \".wav\")");
-    cmd->add_option("--device", options->device, "output device whose stream is written (default sb)")
-        ->check(DeviceCheck());
-    cmd->add_option("--pattern", options->pattern, "play only this pattern, once")->check(PatternCheck());
-    cmd->add_option(
-           "--loops", options->loops,
-           "play the song this many times; it ends where it comes back to a row it played (default 1)")
-        ->check(LoopsCheck());
     cmd->add_option("--seconds", options->seconds, "stop after this much audio (at most 86400, a day)")
         ->check(SecondsCheck());
     cmd->callback([&exitCode, options] { exitCode = Render(*options); });

@@ -72,14 +72,7 @@ int Play(const PlayOptions& options) {
 void AddPlayCommand(CLI::App& app, int& exitCode) {
     auto options = std::make_shared<PlayOptions>();
     auto* cmd = app.add_subcommand("play", "Play a module through the audio device until its end or Ctrl-C");
-    cmd->add_option("FILE", options->file, "module to play (\".MOD\" is appended when the name has no \".\")")
-        ->required();
-    cmd->add_option("--device", options->device, "output device to sound like (default sb)")
-        ->check(DeviceCheck());
-    cmd->add_option("--pattern", options->pattern, "play only this pattern, once")->check(PatternCheck());
-    cmd->add_option(
-           "--loops", options->loops,
-           "play the song this many times; it ends where it comes back to a row it played (default 1)")
-        ->check(LoopsCheck());
+    AddSongOptions(*cmd, options->file, options->device, "output device to sound like (default sb)",
+                   options->pattern, options->loops);
     cmd->callback([&exitCode, options] { exitCode = Play(*options); });
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -75,6 +76,27 @@ bool NameTemporary(SafeFile& f) {
     return false;
 }
 
+// Writes all count bytes, at offset or (offset -1) where the file stands.
+bool WriteAll(SafeFile& f, const uint8_t* bytes, size_t count, int64_t offset) {
+    while (count > 0) {
+        const ssize_t put = offset < 0 ? ::write(f.fd, bytes, count)
+                                       : ::pwrite(f.fd, bytes, count, static_cast<off_t>(offset));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            Fail(f, errno);
+            return false;
+        }
+        if (put == 0) {
+            Fail(f, ENOSPC);
+            return false;
+        }
+        bytes += put;
+        count -= static_cast<size_t>(put);
+        if (offset >= 0) offset += put;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::FILE* OpenRegularForReading(const std::string& hostPath) {
@@ -134,30 +156,16 @@ bool SafeOpen(SafeFile& f, const std::string& hostPath) {
 
 bool SafeWrite(SafeFile& f, const void* data, size_t count) {
     if (f.error != 0 || f.fd < 0) return false;
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    while (count > 0) {
-        size_t allowed = count;
-        if (FaultAfterBytes >= 0) {
-            const int64_t room = FaultAfterBytes - f.written;
-            if (room <= 0) {
-                Fail(f, ENOSPC);
-                return false;
-            }
-            if (static_cast<uint64_t>(room) < allowed) allowed = static_cast<size_t>(room);
-        }
-        const ssize_t put = ::write(f.fd, bytes, allowed);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            Fail(f, errno);
-            return false;
-        }
-        if (put == 0) {
-            Fail(f, ENOSPC);
-            return false;
-        }
-        bytes += put;
-        count -= static_cast<size_t>(put);
-        f.written += put;
+    size_t allowed = count;
+    if (FaultAfterBytes >= 0) {
+        const auto room = static_cast<uint64_t>(std::max<int64_t>(FaultAfterBytes - f.written, 0));
+        allowed = static_cast<size_t>(std::min<uint64_t>(room, count));
+    }
+    if (!WriteAll(f, static_cast<const uint8_t*>(data), allowed, -1)) return false;
+    f.written += static_cast<int64_t>(allowed);
+    if (allowed < count) {
+        Fail(f, ENOSPC);
+        return false;
     }
     return true;
 }
@@ -168,23 +176,7 @@ bool SafeWriteAt(SafeFile& f, int64_t offset, const void* data, size_t count) {
         Fail(f, EINVAL);
         return false;
     }
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    while (count > 0) {
-        const ssize_t put = ::pwrite(f.fd, bytes, count, static_cast<off_t>(offset));
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            Fail(f, errno);
-            return false;
-        }
-        if (put == 0) {
-            Fail(f, ENOSPC);
-            return false;
-        }
-        bytes += put;
-        count -= static_cast<size_t>(put);
-        offset += put;
-    }
-    return true;
+    return WriteAll(f, static_cast<const uint8_t*>(data), count, offset);
 }
 
 bool SafeCommit(SafeFile& f) {

@@ -204,16 +204,9 @@ bool ParseScript(const std::string& text, std::vector<Command>& commands, int& e
                             " (a day)");
             cmd.op = Op::Wait;
             commands.push_back(cmd);
-        } else if (lverb == "shot") {
-            if (args.size() != 1) return fail("shot takes a file name");
-            cmd.op = Op::Shot;
-            std::error_code ec;
-            cmd.path = std::filesystem::absolute(args[0], ec).string();
-            if (ec) return fail("bad file name");
-            commands.push_back(cmd);
-        } else if (lverb == "drop") {
-            if (args.size() != 1) return fail("drop takes a file name");
-            cmd.op = Op::Drop;
+        } else if (lverb == "shot" || lverb == "drop") {
+            if (args.size() != 1) return fail(lverb + " takes a file name");
+            cmd.op = lverb == "shot" ? Op::Shot : Op::Drop;
             std::error_code ec;
             cmd.path = std::filesystem::absolute(args[0], ec).string();
             if (ec) return fail("bad file name");
