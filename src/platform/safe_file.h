@@ -19,6 +19,10 @@ std::FILE* OpenRegularForReading(const std::string& hostPath);
 // Why OpenRegularForReading fails on hostPath, in words ("No such file or directory", "is a
 // directory", "not a regular file", "Permission denied"); empty when it opens.
 std::string ReadProblem(const std::string& hostPath);
+// The words for the errno of a failed OpenRegularForReading: EINVAL, which it sets for
+// anything that is neither a regular file nor a directory, is "not a regular file"; any
+// other is the system's text ("Is a directory", "No such file or directory").
+std::string OpenProblemText(int error);
 
 // A file being written in place of its target.
 struct SafeFile {

@@ -35,12 +35,12 @@ bool CanOpenModule(const std::string& file, std::string& why) {
         std::fclose(f);
         return true;
     }
-    const int error = errno;
+    int error = errno;
+    // A socket, or a FIFO or device that may not be opened, fails in open() itself; it is
+    // still "not a regular file".
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-        why = "not a regular file";
-    else
-        why = std::strerror(error);
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) error = EINVAL;
+    why = platform::OpenProblemText(error);
     return false;
 }
 

@@ -46,12 +46,18 @@ int OpenUnnamed(const std::string& directory) {
 #endif
 }
 
+// The temporary's name at the given attempt: the process and the attempt keep it apart from
+// those of other writers in the same folder.
+std::string TemporaryName(const std::string& directory, int attempt) {
+    return (fs::path(directory) /
+            (".orvane-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp"))
+        .string();
+}
+
 // A name in the folder that does not exist yet.
 int OpenNamed(const std::string& directory, std::string& name) {
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        name = (fs::path(directory) /
-                (".orvane-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp"))
-                   .string();
+        name = TemporaryName(directory, attempt);
         const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -63,9 +69,7 @@ int OpenNamed(const std::string& directory, std::string& name) {
 bool NameTemporary(SafeFile& f) {
     const std::string procPath = "/proc/self/fd/" + std::to_string(f.fd);
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const std::string name = (fs::path(f.directory) / (".orvane-" + std::to_string(::getpid()) + "-" +
-                                                           std::to_string(attempt) + ".tmp"))
-                                     .string();
+        const std::string name = TemporaryName(f.directory, attempt);
         if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             f.temporary = name;
             return true;
@@ -124,8 +128,12 @@ std::string ReadProblem(const std::string& hostPath) {
         return {};
     }
     if (errno == EISDIR) return "is a directory";
-    if (errno == EINVAL) return "not a regular file";
-    return std::strerror(errno);
+    return OpenProblemText(errno);
+}
+
+std::string OpenProblemText(int error) {
+    if (error == EINVAL) return "not a regular file";
+    return std::strerror(error);
 }
 
 bool SafeOpen(SafeFile& f, const std::string& hostPath) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <utility>
 
@@ -276,8 +275,7 @@ bool LoadScriptFile(const std::string& path, ScriptError& error) {
     std::FILE* file = platform::OpenRegularForReading(path);
     if (file == nullptr) {
         error.line = 0;
-        error.message =
-            "cannot read " + path + ": " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
+        error.message = "cannot read " + path + ": " + platform::OpenProblemText(errno);
         return false;
     }
     std::string text;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/common/bios.h"
+#include "platform/video.h"
 
 namespace headless::detail {
 namespace {
@@ -27,7 +28,7 @@ constexpr NamedKey NamedKeys[] = {
 };
 // clang-format on
 
-constexpr int MaxWaitPictures = 70 * 86400;  // a day at 70 pictures a second
+constexpr int MaxWaitPictures = platform::PicturesPerSecond * 86400;  // a day of pictures
 constexpr uint8_t CtrlMake = 0x1D;
 constexpr uint8_t AltMake = 0x38;
 

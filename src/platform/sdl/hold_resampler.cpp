@@ -4,17 +4,11 @@
 
 namespace platform::sdl {
 
-uint64_t SamplesForFrames(const HoldResampler& r, int frames, uint32_t streamNumerator,
-                          uint32_t streamDenominator, uint32_t deviceRateHz) {
-    const uint64_t threshold = uint64_t{streamDenominator} * deviceRateHz;
-    return (r.accumulator + static_cast<uint64_t>(frames) * streamNumerator) /
-           std::max<uint64_t>(threshold, 1);
-}
-
 void Render(HoldResampler& r, int16_t* out, int frames, uint32_t streamNumerator, uint32_t streamDenominator,
             uint32_t deviceRateHz, StreamPull pull) {
     const uint64_t threshold = std::max<uint64_t>(uint64_t{streamDenominator} * deviceRateHz, 1);
-    uint64_t owed = SamplesForFrames(r, frames, streamNumerator, streamDenominator, deviceRateHz);
+    // The stream samples these frames move on by: no more are pulled.
+    uint64_t owed = (r.accumulator + static_cast<uint64_t>(frames) * streamNumerator) / threshold;
     uint8_t piece[MaxPullSamples];
     int pieceCount = 0;
     int next = 0;

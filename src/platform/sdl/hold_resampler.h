@@ -20,10 +20,6 @@ struct HoldResampler {
     uint8_t held = 128;  // the sample the next frame shows
 };
 
-// Stream samples that the next frames device frames move on by: what Render will pull.
-uint64_t SamplesForFrames(const HoldResampler& r, int frames, uint32_t streamNumerator,
-                          uint32_t streamDenominator, uint32_t deviceRateHz);
-
 // Writes frames device samples (signed 16-bit) and pulls from the stream exactly the samples
 // those frames reach, no more, so a sound started now is heard with the next frames.
 void Render(HoldResampler& r, int16_t* out, int frames, uint32_t streamNumerator, uint32_t streamDenominator,

@@ -4,10 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <string>
 #include <thread>
 #include <utility>
 
@@ -244,13 +242,7 @@ void PlatformInit(const PlatformOptions& options) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(0) == 0) M.sdlStarted = true;
-    if (options.display) {
-        std::string why;
-        if (!sdl::OpenDisplay(why)) {
-            std::fprintf(stderr, "no display: %s\n", why.c_str());
-            PlatformExit(1);
-        }
-    }
+    if (options.display) sdl::RequireDisplay();
     if (!options.manualAudio) sdl::StartAudio(options.audioDevice);
 }
 

@@ -1,11 +1,13 @@
 #include "platform/sdl/sdl_window.h"
 
+#include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/sdl/picture_fit.h"
@@ -106,7 +108,20 @@ bool SameSizeAsShown() {
     return width == W.shownWidth && height == W.shownHeight;
 }
 
-}  // namespace
+// The window's size in SDL's window coordinates and its renderer's output in pixels (they
+// differ on a high-density screen); 1 by 1 each while there is no window.
+struct WindowScale {
+    int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
+};
+
+WindowScale CurrentWindowScale() {
+    WindowScale s;
+    if (W.window) {
+        SDL_GetWindowSize(W.window, &s.windowWidth, &s.windowHeight);
+        SDL_GetRendererOutputSize(W.renderer, &s.outputWidth, &s.outputHeight);
+    }
+    return s;
+}
 
 bool OpenDisplay(std::string& why) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -131,10 +146,16 @@ bool OpenDisplay(std::string& why) {
     return true;
 }
 
-void OpenPictureWindow() {
-    if (W.window) return;
+}  // namespace
+
+void RequireDisplay() {
     std::string why;
     if (!OpenDisplay(why)) NoDisplay(why);
+}
+
+void OpenPictureWindow() {
+    if (W.window) return;
+    RequireDisplay();
     {
         const QuietStderr quiet;
         const int scale = StartScaleForDisplay();
@@ -150,7 +171,7 @@ void OpenPictureWindow() {
                                           ScreenWidth, ScreenHeight);
     }
     if (!W.texture) {
-        why = std::string("cannot open the window: ") + SDL_GetError();
+        const std::string why = std::string("cannot open the window: ") + SDL_GetError();
         ClosePictureWindow();
         NoDisplay(why);
     }
@@ -163,9 +184,6 @@ void OpenPictureWindow() {
         W.x11Window = info.info.x11.window;
     }
 #endif
-    int width = 0, height = 0;
-    DrawableSize(width, height);
-    W.rect = FitPicture(width, height);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     MarkWindowDirty();
@@ -226,26 +244,22 @@ void ToggleFullScreen() {
 }
 
 void WindowToPicture(int windowX, int windowY, int& pictureX, int& pictureY) {
-    int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
-    if (W.window) {
-        SDL_GetWindowSize(W.window, &windowWidth, &windowHeight);
-        SDL_GetRendererOutputSize(W.renderer, &outputWidth, &outputHeight);
-    }
-    // Window coordinates to drawable pixels (they differ on a high-density screen).
-    const int64_t x = int64_t{windowX} * outputWidth / std::max(windowWidth, 1);
-    const int64_t y = int64_t{windowY} * outputHeight / std::max(windowHeight, 1);
+    const WindowScale s = CurrentWindowScale();
+    // Window coordinates to drawable pixels.
+    const int64_t x = int64_t{windowX} * s.outputWidth / std::max(s.windowWidth, 1);
+    const int64_t y = int64_t{windowY} * s.outputHeight / std::max(s.windowHeight, 1);
     DrawableToPicture(W.rect, static_cast<int>(x), static_cast<int>(y), pictureX, pictureY);
 }
 
 void WarpToPicture(float pictureX, float pictureY) {
     if (!W.window) return;
-    int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
-    SDL_GetWindowSize(W.window, &windowWidth, &windowHeight);
-    SDL_GetRendererOutputSize(W.renderer, &outputWidth, &outputHeight);
+    const WindowScale s = CurrentWindowScale();
     float x = 0, y = 0;
     PictureToDrawable(W.rect, pictureX, pictureY, x, y);
-    const float toWindowX = static_cast<float>(windowWidth) / static_cast<float>(std::max(outputWidth, 1));
-    const float toWindowY = static_cast<float>(windowHeight) / static_cast<float>(std::max(outputHeight, 1));
+    const float toWindowX =
+        static_cast<float>(s.windowWidth) / static_cast<float>(std::max(s.outputWidth, 1));
+    const float toWindowY =
+        static_cast<float>(s.windowHeight) / static_cast<float>(std::max(s.outputHeight, 1));
     SDL_WarpMouseInWindow(W.window, static_cast<int>(x * toWindowX), static_cast<int>(y * toWindowY));
 }
 

@@ -2,16 +2,13 @@
 // by the largest whole factor that fits and centred, full screen on Alt-Enter, and where the
 // host pointer falls on the picture. Internal to the SDL backend.
 #pragma once
-#include <SDL.h>
-
-#include <string>
 
 namespace platform::sdl {
 
-// Starts the video side of SDL. false, with the reason, when there is no display to show a
-// window on (no window system reached; SDL's stand-ins without a screen count only when
-// asked for by name in SDL_VIDEODRIVER).
-bool OpenDisplay(std::string& why);
+// Starts the video side of SDL. With no display to show a window on (no window system
+// reached; SDL's stand-ins without a screen count only when asked for by name in
+// SDL_VIDEODRIVER) the program ends with one line and exit code 1.
+void RequireDisplay();
 
 // Opens the window (once); with no display the program ends with one line and exit code 1.
 void OpenPictureWindow();
