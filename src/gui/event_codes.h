@@ -11,7 +11,6 @@ constexpr EventCode MouseBase = 2000;
 
 // Keys that give a character.
 constexpr EventCode KeyBackspace = 8;
-constexpr EventCode KeyTab = 9;
 constexpr EventCode KeyCtrlK = 11;
 constexpr EventCode KeyEnter = 13;
 constexpr EventCode KeyCtrlY = 25;
@@ -52,26 +51,15 @@ constexpr EventCode BothButtons = MouseBase + 3;
 // Not an input of the PC: a file was dropped on the window (PollEventOrDrop only).
 constexpr EventCode FileDropped = 3000;
 
-// The scan codes that the extended keys carry, as the keyboard service gives them after 0.
-constexpr uint8_t ScanHome = 0x47;
-constexpr uint8_t ScanLeft = 0x4B;
-constexpr uint8_t ScanRight = 0x4D;
-constexpr uint8_t ScanEnd = 0x4F;
-constexpr uint8_t ScanIns = 0x52;
-constexpr uint8_t ScanDel = 0x53;
-
 // Raw keyboard-port bytes, as LastScanCode holds them while the raw handler is installed.
 // clang-format off
 constexpr uint8_t RawEsc        = 0x01;
 constexpr uint8_t RawTopRowFirst = 0x02;  // the top row's keys "1" .. "=" are 02h .. 0Dh
 constexpr uint8_t RawTopRowLast = 0x0D;
 constexpr uint8_t RawEnter      = 0x1C;
-constexpr uint8_t RawF3         = 0x3D;
 constexpr uint8_t RawF4         = 0x3E;
 constexpr uint8_t RawF5         = 0x3F;
 constexpr uint8_t RawBreakBit   = 0x80;  // set in the byte sent when a key comes up
-constexpr uint8_t RawPrefixE0   = 0xE0;
-constexpr uint8_t RawPrefixE1   = 0xE1;
 constexpr uint8_t RawNone       = 0xFF;  // nothing arrived since the handler was installed
 // clang-format on
 

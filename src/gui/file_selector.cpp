@@ -64,10 +64,6 @@ bool IsDirectory(const FileEntry& entry) {
     return entry.attr == platform::AttrDirectory;
 }
 
-bool HasDrive(const std::string& mask) {
-    return mask.size() > 1 && mask[1] == ':' && std::isalpha(static_cast<unsigned char>(mask[0]));
-}
-
 // Everything up to the last "\", "/" or ":".
 std::string DirectoryPart(const std::string& mask) {
     const size_t cut = mask.find_last_of("\\/:");
@@ -95,7 +91,7 @@ bool ReadDirectory(Listing& l) {
     bool directoriesUnreadable = false;
     Search(l, l.mask, platform::AttrArchive, false, filesUnreadable);
     const std::string everything =
-        HasDrive(l.mask)
+        platform::HasDrive(l.mask)
             ? std::string{static_cast<char>(std::toupper(static_cast<unsigned char>(l.mask[0]))), ':', '*'}
             : std::string("*");
     Search(l, everything, platform::AttrDirectory, true, directoriesUnreadable);
@@ -111,7 +107,6 @@ std::string RowText(const FileEntry& entry) {
 }
 
 void DrawFrame() {
-    DrawBevel(120, 51, 187, 59, true);
     DrawBevel(193, 71, 200, 128, true);
     DrawLine(193, 68, 196, 65, ArrowColour);
     DrawLine(197, 65, 200, 68, ArrowColour);
@@ -218,7 +213,8 @@ bool HasWildcard(const std::string& text) {
 // listing stays that of the directory the user was in.
 void EnterDirectory(Listing& l, const FileEntry& entry) {
     const std::string previous = platform::GetCurrentDir();
-    const std::string target = HasDrive(l.mask) ? std::string(1, l.mask[0]) + ":" + entry.name : entry.name;
+    const std::string target =
+        platform::HasDrive(l.mask) ? std::string(1, l.mask[0]) + ":" + entry.name : entry.name;
     bool entered = platform::SetCurrentDir(target);
     if (entered && !ReadDirectory(l)) {
         entered = false;
@@ -243,9 +239,9 @@ std::string SelectFile(std::string_view title, std::string_view mask) {
     for (;;) {
         DrawListing(l);
         const EventCode ev = NextEvent();
-        if (IsNavigation(ev)) SetMousePos(OkX, OkY);
         if (ev == KeyEsc) return {};
         if (IsNavigation(ev)) {
+            SetMousePos(OkX, OkY);
             Navigate(l, ev);
             continue;
         }

@@ -60,10 +60,6 @@ void KeyboardHandler(uint8_t portByte) {
     LastScanCode = portByte;
 }
 
-bool ButtonDown() {
-    return (GetMouseButtons() & 3) != 0;
-}
-
 void RestorePointerBackground() {
     uint8_t* frame = FrameBuffer();
     const int width = Pointer.right - Pointer.left + 1;
@@ -214,6 +210,9 @@ int ResetMouseDriver() {
 
 uint8_t GetMouseButtons() {
     return platform::MouseButtons();
+}
+bool ButtonDown() {
+    return (GetMouseButtons() & 3) != 0;
 }
 int GetMouseRawX() {
     return platform::MouseRawX();

@@ -35,6 +35,8 @@ void DrawSprite(const uint8_t* image, int16_t x, int16_t y, int16_t w, int16_t h
 // Mouse driver calls.
 int ResetMouseDriver();
 uint8_t GetMouseButtons();
+// true while the left or the right button is held.
+bool ButtonDown();
 int GetMouseRawX();
 int GetMouseRawY();
 void SetMouseRawPos(int x, int y);

@@ -17,16 +17,6 @@ struct WindowScope {
     std::unique_ptr<uint8_t[]> screen;  // the whole picture, with wholeScreen
 };
 
-// The whole picture, taken now and given back when the scope ends.
-struct ScreenScope {
-    ScreenScope();
-    ~ScreenScope();
-    ScreenScope(const ScreenScope&) = delete;
-    ScreenScope& operator=(const ScreenScope&) = delete;
-
-    std::unique_ptr<uint8_t[]> screen;
-};
-
 // The raw keyboard handler for the length of the scope.
 struct RawKeyboardScope {
     RawKeyboardScope();

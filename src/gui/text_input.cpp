@@ -7,6 +7,7 @@
 
 #include "gui/event_codes.h"
 #include "gui/font.h"
+#include "gui/framebuffer.h"
 #include "platform/input.h"
 
 namespace {
@@ -68,19 +69,19 @@ void Blink(const Field& f, const std::string& text) {
     }
 }
 
-void ExtendedKey(Field& f, std::string& text, uint8_t scan) {
-    switch (scan) {
-        case ScanLeft:
+void ExtendedKey(Field& f, std::string& text, EventCode key) {
+    switch (key) {
+        case KeyLeft:
             f.Left();
             break;
-        case ScanRight:
+        case KeyRight:
             f.Right();
             break;
-        case ScanHome:
+        case KeyHome:
             f.column = 1;
             f.offset = 0;
             break;
-        case ScanEnd:
+        case KeyEnd:
             f.column = 1;
             f.offset = 0;
             if (!f.scrolling) {
@@ -90,10 +91,10 @@ void ExtendedKey(Field& f, std::string& text, uint8_t scan) {
             while (f.Position() < text.size()) f.Right();
             f.Right();
             break;
-        case ScanIns:
+        case KeyIns:
             f.insert = !f.insert;
             break;
-        case ScanDel:
+        case KeyDel:
             if (f.Position() <= text.size()) text.erase(f.Position() - 1, 1);
             break;
         default:
@@ -128,7 +129,7 @@ bool EditLine(int16_t x, int16_t y, int width, bool scrolling, std::string& text
         Blink(f, text);
         const EventCode c = UpperCase(platform::ReadKey());
         if (c == 0) {
-            ExtendedKey(f, text, platform::ReadKey());
+            ExtendedKey(f, text, static_cast<EventCode>(ExtendedBase + platform::ReadKey()));
         } else if (c == KeyBackspace) {
             if (f.Position() > 1) {
                 if (f.Position() - 1 <= text.size()) text.erase(f.Position() - 2, 1);
@@ -142,4 +143,20 @@ bool EditLine(int16_t x, int16_t y, int width, bool scrolling, std::string& text
             return false;
         }
     }
+}
+
+bool EditNameField(int16_t x, int16_t y, uint8_t* field, size_t length) {
+    std::string text(reinterpret_cast<const char*>(field), length);
+    while (!text.empty() && (text.back() == '\0' || text.back() == ' ')) text.pop_back();
+    TextFore = 15;
+    TextBack = 0;
+    const bool entered = EditLine(x, y, static_cast<int>(length), true, text);
+    if (entered) {
+        // A name edited here is padded with spaces, never with zero bytes.
+        text.resize(std::max(text.size(), length), ' ');
+        std::copy_n(text.begin(), length, field);
+    }
+    TextFore = 8;
+    TextBack = 7;
+    return entered;
 }

@@ -23,7 +23,6 @@ constexpr uint8_t WaveColour = 9;
 constexpr uint8_t RepeatColour = 11;
 constexpr int16_t NameTextX = 16;
 constexpr int16_t NameTextY = 23;
-constexpr int NameLength = 22;
 
 // value in decimal, padded on the left with "0" to width digits.
 std::string Padded(uint32_t value, size_t width) {
@@ -68,10 +67,6 @@ void DrawWaveform(const InstrumentRecord& inst) {
 // The first sample byte of the view's column at screen x, in 32 bits (it may lie past 65,535).
 uint32_t ColumnFirstSample(int x) {
     return WaveScroll + (static_cast<uint32_t>(x - WaveLeft) << WaveZoom);
-}
-
-bool ButtonDown() {
-    return (GetMouseButtons() & 3) != 0;
 }
 
 // Recolours the drawn part of the view in place: the columns from x0 to x1 (either order) as
@@ -120,17 +115,7 @@ void SetWaveView(int32_t scroll, int8_t zoom) {
 
 void EditInstrumentName() {
     InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
-    std::string text(reinterpret_cast<const char*>(inst.name), sizeof inst.name);
-    while (!text.empty() && (text.back() == '\0' || text.back() == ' ')) text.pop_back();
-    TextFore = 15;
-    TextBack = 0;
-    if (EditLine(NameTextX, NameTextY, NameLength, true, text)) {
-        ModuleSaved = false;
-        text.resize(NameLength, ' ');
-        std::copy(text.begin(), text.begin() + NameLength, inst.name);
-    }
-    TextFore = 8;
-    TextBack = 7;
+    if (EditNameField(NameTextX, NameTextY, inst.name, sizeof inst.name)) ModuleSaved = false;
     ShowInstrument(static_cast<int8_t>(CurrentInstrument));
 }
 

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr size_t ExtensionLength = 3;
-constexpr size_t MaxMaskLength = 127;
 
 enum class SampleFormat : uint8_t { Smp, Voc, Sound };
 
@@ -146,13 +145,12 @@ std::string SampleExtension(const std::string& fileName) {
 
 void LoadSample(const std::string& fileName) {
     if (fileName.empty()) {
-        SampleFileName.clear();
         SampleFileName = SelectFile("LOAD FROM (SMP/VOC)", SampleMask);
         if (SampleFileName.empty()) return;
     } else {
         SampleFileName = fileName;
     }
-    SampleMask = LastMask.substr(0, MaxMaskLength);
+    SampleMask = LastMask;
 
     const SampleKind kind = KindOf(SampleFileName);
     FileCursor file;

@@ -1,7 +1,6 @@
 #include "instrument/sound_files.h"
 
 #include <sndfile.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +21,7 @@ FileCursor& CursorOf(void* user) {
 }
 
 sf_count_t CursorLength(void* user) {
-    struct stat st {};
-    if (CursorOf(user).file == nullptr || fstat(fileno(CursorOf(user).file), &st) != 0) return 0;
-    return st.st_size;
+    return FileLength(CursorOf(user));
 }
 
 sf_count_t CursorTell(void* user) {

@@ -1,6 +1,8 @@
 // The checked read cursor under the module and sample readers.
 #include "module/file_cursor.h"
 
+#include <sys/stat.h>
+
 #include "platform/safe_file.h"
 
 bool OpenForReading(FileCursor& f, const std::string& hostPath) {
@@ -27,6 +29,12 @@ uint32_t FilePosition(FileCursor& f) {
     if (f.file == nullptr) return 0;
     const long pos = std::ftell(f.file);
     return pos < 0 ? 0 : static_cast<uint32_t>(pos);
+}
+
+int64_t FileLength(FileCursor& f) {
+    struct stat st {};
+    if (f.file == nullptr || fstat(fileno(f.file), &st) != 0) return 0;
+    return st.st_size;
 }
 
 void SeekTo(FileCursor& f, uint32_t position) {

@@ -21,6 +21,8 @@ bool OpenForReading(FileCursor& f, const std::string& hostPath);
 // of dest as it was and sets the pending I/O result.
 size_t ReadBytes(FileCursor& f, void* dest, size_t count);
 uint32_t FilePosition(FileCursor& f);
+// The length of the open file in bytes; 0 without a file or when it cannot be told.
+int64_t FileLength(FileCursor& f);
 // Seeking beyond the end is allowed; the next read then finds nothing.
 void SeekTo(FileCursor& f, uint32_t position);
 // The pending I/O result, which is cleared by reading it.

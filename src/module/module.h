@@ -8,6 +8,7 @@ constexpr int MaxPatterns = 60;
 constexpr int RowsPerPattern = 64;
 constexpr int TrackCount = 4;
 constexpr int OrderCount = 128;
+constexpr int LastOrder = OrderCount - 1;
 constexpr uint8_t EndOfSong = 99;
 // The loudest an instrument is set (a voice plays at most MaxVoiceVolume).
 constexpr uint16_t MaxInstrumentVolume = 64;
@@ -26,6 +27,8 @@ struct PatternCell {
     uint8_t effectParam;
     uint8_t effectCommand;  // 0..15
     uint8_t instrument;     // 1..31, 0 = keep the track's instrument
+
+    bool operator==(const PatternCell&) const = default;
 };
 
 // The effect commands of a cell, by their numbers; the others (0, 3, 5..9, 14) do nothing.

@@ -1,7 +1,6 @@
 #include "pattern/block_commands.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "gui/event_codes.h"
 #include "module/editor_state.h"
@@ -22,7 +21,7 @@ void CopyBlock() {
         if (target > 63 || first + i > 63) continue;
         PatternCell& to = TheModule->patterns[CurrentPattern][target][CurrentTrack];
         const PatternCell& from = TheModule->patterns[BlockPattern][first + i][BlockTrack];
-        if (std::memcmp(&to, &from, sizeof to) != 0) changed = true;
+        if (to != from) changed = true;
         to = from;
     }
     // A copy that changed cells is unsaved work the quit command must offer to save.
@@ -65,12 +64,11 @@ void DeleteLine() {
     Pattern& pattern = TheModule->patterns[CurrentPattern];
     bool changed = false;
     for (int r = CurrentRow; r < 63; ++r) {
-        if (std::memcmp(&pattern[r][CurrentTrack], &pattern[r + 1][CurrentTrack], sizeof(PatternCell)) != 0)
-            changed = true;
+        if (pattern[r][CurrentTrack] != pattern[r + 1][CurrentTrack]) changed = true;
         pattern[r][CurrentTrack] = pattern[r + 1][CurrentTrack];
     }
     const PatternCell empty{};
-    if (std::memcmp(&pattern[63][CurrentTrack], &empty, sizeof empty) != 0) changed = true;
+    if (pattern[63][CurrentTrack] != empty) changed = true;
     pattern[63][CurrentTrack] = empty;
     if (changed) ModuleSaved = false;
     DrawPatternView();

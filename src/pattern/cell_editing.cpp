@@ -6,11 +6,6 @@
 
 namespace {
 
-bool SameCell(const PatternCell& a, const PatternCell& b) {
-    return a.note == b.note && a.instrument == b.instrument && a.effectCommand == b.effectCommand &&
-           a.effectParam == b.effectParam;
-}
-
 PatternCell& CursorCell() {
     return TheModule->patterns[CurrentPattern][CurrentRow][CurrentTrack];
 }
@@ -187,7 +182,7 @@ void ClearField() {
         cell.effectParam = 0;
     }
     // Clearing is an edit like any other: the quit command must offer to save it.
-    if (!SameCell(cell, before)) ModuleSaved = false;
+    if (cell != before) ModuleSaved = false;
     DrawPatternView();
 }
 

@@ -1,5 +1,6 @@
 #include "pattern/pattern_view.h"
 
+#include <algorithm>
 #include <array>
 
 #include "gui/font.h"
@@ -109,15 +110,14 @@ void DrawPatternView() {
     TextBack = savedBack;
 }
 
+int PatternsInUse() {
+    const int n = TheModule->patternCount;
+    return n < 1 ? 1 : n > MaxPatterns ? MaxPatterns : n;
+}
+
 void SelectPattern(int8_t n) {
     // A count outside 1..60 would name patterns that do not exist; keep n on a real one.
-    int count = TheModule->patternCount;
-    if (count > MaxPatterns) count = MaxPatterns;
-    int p = n;
-    if (p < 0) p = 0;
-    if (p >= count) p = count - 1;
-    if (p < 0) p = 0;
-    CurrentPattern = static_cast<uint8_t>(p);
+    CurrentPattern = static_cast<uint8_t>(std::clamp<int>(n, 0, PatternsInUse() - 1));
     DrawText(100, 164, TwoDigits(CurrentPattern));
     DrawPatternView();
 }

@@ -12,6 +12,8 @@ std::string CellText(const PatternCell& cell);
 // Paints the row number (in the current text colours) and the 28 visible cells; the text
 // colours are as they were afterwards.
 void DrawPatternView();
+// The pattern count as the editor may use it: a damaged count still names 1..60 patterns.
+int PatternsInUse();
 // Makes pattern n current (clamped to the module's patterns), prints its number and repaints.
 void SelectPattern(int8_t n);
 // Paints the cursor box of the current sub-column: 9 shows it, 5 hides it. Only pixels of

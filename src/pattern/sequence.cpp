@@ -10,15 +10,8 @@
 
 namespace {
 
-constexpr int LastOrder = OrderCount - 1;
 constexpr int LastPatternSlot = MaxPatterns - 1;
 constexpr const char* PatternChoices = "OUI|NON|ANNULER";
-
-// The pattern count as the table may use it: a damaged count still names 1..60 patterns.
-int PatternsInUse() {
-    const int n = TheModule->patternCount;
-    return n < 1 ? 1 : n > MaxPatterns ? MaxPatterns : n;
-}
 
 // An entry stepped by "-" or "+" lands on a pattern in use or on the end mark: just past the
 // end mark (100..127) wraps to 0, just below it (64..99) to the last pattern, and anything

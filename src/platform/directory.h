@@ -47,5 +47,7 @@ bool SetCurrentDir(const std::string& path);
 
 // The host path for a DOS-style path: a drive prefix dropped, "\" taken as "/".
 std::string HostPath(const std::string& dosPath);
+// true when the path begins with a drive prefix: a letter and ":".
+bool HasDrive(const std::string& dosPath);
 
 }  // namespace platform

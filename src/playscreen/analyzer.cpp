@@ -5,7 +5,7 @@
 #include "gui/framebuffer.h"
 #include "playback/sequencer.h"
 
-std::array<uint8_t, ChannelCount> ChannelLevel{};
+std::array<uint8_t, VoiceCount> ChannelLevel{};
 std::array<uint16_t, BandCount> SpectrumBand{};
 
 namespace {
@@ -26,7 +26,7 @@ struct RampRule {
 
 // clang-format off
 //                                     red      green     blue
-constexpr std::array<RampRule, ChannelCount> RampRules = {{
+constexpr std::array<RampRule, VoiceCount> RampRules = {{
     /* channel 1 */ {{4, 1}, {1, 4}, {0, 1}},  // 4k, k / 4, 0
     /* channel 2 */ {{3, 1}, {1, 4}, {4, 1}},  // 3k, k / 4, 4k
     /* channel 3 */ {{0, 1}, {1, 2}, {4, 1}},  // 0,  k / 2, 4k
@@ -36,9 +36,9 @@ constexpr std::array<RampRule, ChannelCount> RampRules = {{
 
 using Ramp = std::array<uint8_t, RampColours * 3>;
 
-constexpr std::array<Ramp, ChannelCount> MakeRamps() {
-    std::array<Ramp, ChannelCount> ramps{};
-    for (int q = 0; q < ChannelCount; ++q) {
+constexpr std::array<Ramp, VoiceCount> MakeRamps() {
+    std::array<Ramp, VoiceCount> ramps{};
+    for (int q = 0; q < VoiceCount; ++q) {
         const RampRule& rule = RampRules[q];
         for (int k = 0; k < RampColours; ++k) {
             ramps[q][3 * k] = static_cast<uint8_t>(k * rule.red.times / rule.red.per);
@@ -48,7 +48,7 @@ constexpr std::array<Ramp, ChannelCount> MakeRamps() {
     }
     return ramps;
 }
-constexpr std::array<Ramp, ChannelCount> Ramps = MakeRamps();
+constexpr std::array<Ramp, VoiceCount> Ramps = MakeRamps();
 
 constexpr uint8_t BlockPaletteBase = 64;  // channel q owns entries 64 + 8q .. 64 + 8q + 7
 constexpr int BlockRings = 8;
@@ -73,7 +73,7 @@ void ResetAnalyzer() {
 }
 
 void DrawChannelBlocks() {
-    for (int q = 0; q < ChannelCount; ++q) {
+    for (int q = 0; q < VoiceCount; ++q) {
         for (int s = 0; s < BlockRings; ++s) {
             FrameRect(static_cast<int16_t>(120 + 48 * q), static_cast<int16_t>(58 + s),
                       static_cast<int16_t>(167 + 48 * q), static_cast<int16_t>(73 - s),
@@ -93,7 +93,7 @@ void FlashChannel(int q, uint8_t volume) {
 }
 
 void FadeChannels() {
-    for (int q = 0; q < ChannelCount; ++q) {
+    for (int q = 0; q < VoiceCount; ++q) {
         if (ChannelLevel[q] > 0) --ChannelLevel[q];
         ShowChannelLevel(q);
     }

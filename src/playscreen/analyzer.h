@@ -5,11 +5,12 @@
 #include <array>
 #include <cstdint>
 
+#include "playback/sequencer.h"
+
 constexpr int BandCount = 16;
-constexpr int ChannelCount = 4;
 
 // A block's brightness 0..8: it shows entries level .. level + 7 of its ramp.
-extern std::array<uint8_t, ChannelCount> ChannelLevel;
+extern std::array<uint8_t, VoiceCount> ChannelLevel;
 // The height of each analyzer bar.
 extern std::array<uint16_t, BandCount> SpectrumBand;
 

@@ -24,14 +24,13 @@ constexpr auto Relaxed = std::memory_order_relaxed;
 
 constexpr int NameLength = 14;
 constexpr int NamedInstruments = 15;  // names are shown for instruments 1..15 only
-constexpr uint8_t LastOrder = OrderCount - 1;
 
 void DrawName(int q, std::string_view text) {
     DrawText(static_cast<int16_t>(24 + 72 * q), 154, text);
 }
 
 void ClearNames() {
-    for (int q = 0; q < ChannelCount; ++q) DrawName(q, std::string(NameLength, ' '));
+    for (int q = 0; q < VoiceCount; ++q) DrawName(q, std::string(NameLength, ' '));
 }
 
 // Starts playback for the scope and stops it on every way out, the names under the tracks
@@ -65,7 +64,7 @@ void RunPlayScreen() {
     const WindowScope window(120, 10, 192, 64, "SPECTRUM ANALYZER - PRESS <ESC> TO EXIT");
     HLine(120, 57, 311, 8);
     DrawChannelBlocks();
-    for (int q = 0; q < ChannelCount; ++q) ShowChannelLevel(q);
+    for (int q = 0; q < VoiceCount; ++q) ShowChannelLevel(q);
 
     const RawKeyboardScope keyboard;
     const PlaybackScope playback;
@@ -73,17 +72,19 @@ void RunPlayScreen() {
     // The row counter as the last pass found it, compared whole: CurrentRow keeps a byte of it.
     uint16_t seenRow = 0;
     uint8_t lastKey = RawNone;
-    for (;;) {
+    for (bool first = true;; first = false) {
         const uint16_t r = PlayRow.load(Relaxed);
-        if (r == seenRow) {
-            WaitRetrace(1);
-        } else {
+        const bool newRow = r != seenRow;
+        if (newRow) {
             ShowPlayedRow();
+        } else {
+            WaitRetrace(1);
         }
         seenRow = r;
         CurrentRow = static_cast<uint8_t>(std::min<uint16_t>(r, UINT8_MAX));
         FadeChannels();
-        DrawBars();
+        // The bands change only with a new row: the bars are drawn then, and once at the start.
+        if (first || newRow) DrawBars();
         const uint8_t key = LastScanCode;
         PlayScreenKeys(key, lastKey);
         lastKey = key;
@@ -95,7 +96,7 @@ void RunPlayScreen() {
 
 // Only a code that differs from the one the last pass saw counts as a new press.
 void PlayScreenKeys(uint8_t key, uint8_t lastKey) {
-    if (key >= RawTopRowFirst && key < RawTopRowFirst + ChannelCount && key != lastKey) {
+    if (key >= RawTopRowFirst && key < RawTopRowFirst + VoiceCount && key != lastKey) {
         std::atomic<uint16_t>& mask = Channels[key - RawTopRowFirst].volumeMask;
         mask.store(mask.load(Relaxed) == 0 ? 63 : 0, Relaxed);
     } else if (key == RawF5) {
@@ -119,7 +120,7 @@ void ShowPlayedRow() {
     const uint16_t p = PlayPattern.load(Relaxed);
     // An end mark or a number past the pattern area has no cells to read.
     if (p < MaxPatterns) {
-        for (int q = 0; q < ChannelCount; ++q) {
+        for (int q = 0; q < VoiceCount; ++q) {
             const PatternCell& cell = TheModule->patterns[p][CurrentRow][q];
             if (cell.note != 0) FlashChannel(q, Voices[q].volume.load(Relaxed));
             if (cell.instrument >= 1 && cell.instrument <= NamedInstruments) {
@@ -130,7 +131,7 @@ void ShowPlayedRow() {
     }
     SelectPattern(static_cast<int8_t>(std::min<uint16_t>(p, MaxPatterns - 1)));
     DecayBands();
-    for (int q = 0; q < ChannelCount; ++q) {
+    for (int q = 0; q < VoiceCount; ++q) {
         const uint16_t step = Voices[q].step.load(Relaxed);
         if (step != 0) AddVoiceToBands(step, ChannelLevel[q]);
     }

@@ -26,20 +26,13 @@ uint8_t OrderAt(int position) {
     return TheModule->orders[static_cast<size_t>(position) & (OrderCount - 1)];
 }
 
-void VolumeDown() {
+// The current instrument's volume one down (delta -1, not below 0) or up (+1, not past the
+// loudest setting).
+void StepVolume(int delta) {
     InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
     // A changed volume is unsaved work the quit command must offer to save.
-    if (inst.volume > 0) {
-        --inst.volume;
-        ModuleSaved = false;
-    }
-    ShowInstrument(Signed8(CurrentInstrument));
-}
-
-void VolumeUp() {
-    InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
-    if (inst.volume < MaxInstrumentVolume) {
-        ++inst.volume;
+    if (delta < 0 ? inst.volume > 0 : inst.volume < MaxInstrumentVolume) {
+        inst.volume = static_cast<uint16_t>(inst.volume + delta);
         ModuleSaved = false;
     }
     ShowInstrument(Signed8(CurrentInstrument));
@@ -88,8 +81,8 @@ const std::array<ClickCommand, 28> ClickCommands = {{
     {{ 92, 188, 131, 196}, false, [] { PlayModule(); }},
     {{136, 188, 195, 196}, false, [] { PlayCurrentPattern(); }},
     {{200, 188, 255, 196}, false, [] { QuitCommand(); }},
-    {{ 44,  61,  55,  69}, false, [] { VolumeDown(); }},
-    {{102,  61, 113,  69}, false, [] { VolumeUp(); }},
+    {{ 44,  61,  55,  69}, false, [] { StepVolume(-1); }},
+    {{102,  61, 113,  69}, false, [] { StepVolume(+1); }},
 }};
 // clang-format on
 

@@ -1,8 +1,6 @@
 #include "shell/module_commands.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "gui/dialogs.h"
@@ -21,8 +19,6 @@
 
 namespace {
 
-constexpr size_t NameLength = sizeof(Module::name);
-
 // clang-format off
 constexpr const char* ExitText =
     "ORVANE v 2.41 - 1994 - by the ORVANE developers\n"
@@ -34,30 +30,30 @@ constexpr const char* ExitText =
 // clang-format on
 
 // The module emptied and ModuleFileName read into it; a failure is reported when asked for.
-void LoadCurrentName(bool report) {
+// true when the file was read.
+bool LoadCurrentName(bool report) {
     StopPlayback();
     ClearModule(*TheModule);
-    if (LoadModuleFile(ModuleFileName, *TheModule))
+    const bool loaded = LoadModuleFile(ModuleFileName, *TheModule);
+    if (loaded)
         ModuleSaved = true;
     else if (report)
         ErrorBox("ERROR OPENING FILE");
     DrawMainScreen();
+    return loaded;
 }
 
 }  // namespace
 
-void LoadModuleCommand(bool interactive) {
+bool LoadModuleCommand(bool interactive) {
     SampleFileName.clear();
     if (interactive) {
         WaitMouseRelease();
-        const std::string remembered = ModuleFileName;
-        ModuleFileName = SelectFile("LOAD", "*.MOD");
-        if (ModuleFileName.empty()) {
-            ModuleFileName = remembered;
-            return;
-        }
+        const std::string chosen = SelectFile("LOAD", "*.MOD");
+        if (chosen.empty()) return false;
+        ModuleFileName = chosen;
     }
-    LoadCurrentName(interactive);
+    return LoadCurrentName(interactive);
 }
 
 void LoadDroppedModule() {
@@ -71,12 +67,9 @@ void LoadDroppedModule() {
 bool SaveModuleCommand(bool interactive) {
     if (interactive) {
         WaitMouseRelease();
-        const std::string remembered = ModuleFileName;
-        ModuleFileName = SelectFile("SAVE AS", ModuleFileName);
-        if (ModuleFileName.empty()) {
-            ModuleFileName = remembered;
-            return false;
-        }
+        const std::string chosen = SelectFile("SAVE AS", ModuleFileName);
+        if (chosen.empty()) return false;
+        ModuleFileName = chosen;
         DrawFileNameField();
     }
     StopPlayback();
@@ -89,18 +82,7 @@ bool SaveModuleCommand(bool interactive) {
 }
 
 void EditModuleName() {
-    std::string text(reinterpret_cast<const char*>(TheModule->name), NameLength);
-    while (!text.empty() && (text.back() == '\0' || text.back() == ' ')) text.pop_back();
-    TextFore = 15;
-    TextBack = 0;
-    if (EditLine(66, 177, static_cast<int>(NameLength), true, text)) {
-        ModuleSaved = false;
-        // A name edited here is padded with spaces, never with zero bytes.
-        text.resize(std::max(text.size(), NameLength), ' ');
-        std::memcpy(TheModule->name, text.data(), NameLength);
-    }
-    TextFore = 8;
-    TextBack = 7;
+    if (EditNameField(66, 177, TheModule->name, sizeof TheModule->name)) ModuleSaved = false;
     DrawModuleNameField();
 }
 

@@ -2,8 +2,8 @@
 #pragma once
 
 // Loads ModuleFileName into the module; interactive asks for the file first and reports a
-// failure. Repaints the main screen after every attempt.
-void LoadModuleCommand(bool interactive);
+// failure. Repaints the main screen after every attempt. true when a file was loaded.
+bool LoadModuleCommand(bool interactive);
 // Loads the file dropped on the window, as the command line names a module, and reports a
 // failure. Nothing happens when no file is waiting.
 void LoadDroppedModule();

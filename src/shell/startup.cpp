@@ -65,19 +65,11 @@ void StartEditor() {
 
     ModuleFileName = ModuleFileNameFrom(CommandLine);
     // The first load shows nothing on the screen when it fails; the terminal gets one line
-    // that says why. A load that succeeds sets ModuleSaved, a failed one leaves it.
-    ModuleSaved = false;
-    LoadModuleCommand(false);
-    if (!ModuleSaved) {
-        ModuleSaved = true;
-        if (ModuleNamedOnCommandLine(CommandLine)) NoteUnreadModule(ModuleFileName);
-    }
+    // that says why.
+    if (!LoadModuleCommand(false) && ModuleNamedOnCommandLine(CommandLine)) NoteUnreadModule(ModuleFileName);
 
     const int device = OutputOptionFrom(CommandLine);
     if (device >= 0) OutputDevice = static_cast<uint8_t>(device);
-
-    ShiftDown = false;
-    ShiftWasDown = false;
 }
 
 int RunOrvane(const std::vector<std::string>& args) {
@@ -94,7 +86,6 @@ int RunOrvane(const std::vector<std::string>& args) {
         std::fprintf(stderr, "Not enough memory for the module\n");
         return 1;
     }
-    SampleMask = "*.SMP";
     StartDirectory = platform::GetCurrentDir();
     InitMouse();
 

@@ -13,7 +13,7 @@ std::string ModuleFileNameFrom(const std::vector<std::string>& args);
 // The output option of the last argument: the device it selects, or -1 when it names none.
 int OutputOptionFrom(const std::vector<std::string>& args);
 
-// Graphics, palette, editor state, file name, first load, output option, Shift state.
+// Graphics, palette, editor state (the Shift state with it), file name, first load, output option.
 void StartEditor();
 // The whole program on args (args[0] the program's path); ends only through the quit command.
 int RunOrvane(const std::vector<std::string>& args);

@@ -1,32 +1,20 @@
 // libFuzzer target: any bytes at all, loaded as a module file the way the editor loads one.
-#include <unistd.h>
-
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string>
 
+#include "fuzz_common.h"
 #include "module/mod_reader.h"
 #include "module/module.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The reader works on files, so the input goes through one (with a dot: no ".MOD" appended).
-    static const std::string path = "/tmp/orvane_fuzz_" + std::to_string(getpid()) + ".bin";
-    static const bool removeAtExit = [] { return std::atexit([] { std::remove(path.c_str()); }) == 0; }();
-    (void)removeAtExit;
     static const std::unique_ptr<Module> module = [] {
         auto m = std::make_unique<Module>();
         std::memset(m.get(), 0, sizeof(Module));
         return m;
     }();
 
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 0;
-    if (size > 0) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const std::string path = InputFile(data, size);
+    if (path.empty()) return 0;
 
     ClearModule(*module);
     LoadModuleFile(path, *module);

@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes at all, read as a VOC sample file.
-#include "fuzz_sample_common.h"
+#include "fuzz_common.h"
 #include "instrument/sample_formats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,7 +2,7 @@
 // FLAC and whatever else libsndfile recognises).
 #include <vector>
 
-#include "fuzz_sample_common.h"
+#include "fuzz_common.h"
 #include "instrument/sound_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -74,10 +74,12 @@ bool AttributesWanted(uint8_t entryAttr, uint8_t searchAttr) {
 
 }  // namespace
 
+bool HasDrive(const std::string& dosPath) {
+    return dosPath.size() >= 2 && dosPath[1] == ':' && std::isalpha(static_cast<unsigned char>(dosPath[0]));
+}
+
 std::string HostPath(const std::string& dosPath) {
-    const bool drive =
-        dosPath.size() >= 2 && dosPath[1] == ':' && std::isalpha(static_cast<unsigned char>(dosPath[0]));
-    std::string path(dosPath.begin() + (drive ? 2 : 0), dosPath.end());
+    std::string path(dosPath.begin() + (HasDrive(dosPath) ? 2 : 0), dosPath.end());
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
 }
@@ -158,9 +160,7 @@ std::string EntryCase(const std::string& hostDirectory, const std::string& part)
 }  // namespace
 
 std::string ExistingNameCase(const std::string& dosPath) {
-    const bool drive =
-        dosPath.size() >= 2 && dosPath[1] == ':' && std::isalpha(static_cast<unsigned char>(dosPath[0]));
-    std::string result = dosPath.substr(0, drive ? 2 : 0);
+    std::string result = dosPath.substr(0, HasDrive(dosPath) ? 2 : 0);
     size_t start = result.size();
     for (;;) {
         const size_t separator = dosPath.find_first_of("\\/", start);
