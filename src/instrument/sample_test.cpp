@@ -25,7 +25,7 @@ static_assert(KeyLabels.size() == KeyCount && RawTopRowLast - RawTopRowFirst + 1
 
 // Key i plays semitone 3 * (i mod 4) of octave i div 4 + 1: C, D#, F# and A of three octaves.
 uint16_t KeyStep(int key) {
-    return static_cast<uint16_t>(SemitoneSteps[static_cast<size_t>(3 * (key % 4))] >> (6 - key / 4));
+    return NoteStep(static_cast<uint8_t>((key / 4 + 1) * 16 + 3 * (key % 4)));
 }
 
 // Starts the instrument from its first byte on all four voices in unison. The player never

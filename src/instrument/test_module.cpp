@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "module/editor_state.h"
-#include "playback/output.h"
 
 std::unique_ptr<Module> CopyOfModule() {
     auto copy = std::make_unique<Module>();
@@ -12,11 +11,6 @@ std::unique_ptr<Module> CopyOfModule() {
 }
 
 void MakeTestSong(Module& m) {
-    m.orders.fill(EndOfSong);
-    m.orders[0] = 0;
+    SongOfOnePattern(m.orders, 0);
     std::memset(m.patterns[0], 0, sizeof(Pattern));
-}
-
-PlaybackScope::~PlaybackScope() {
-    StopPlayback();
 }

@@ -9,11 +9,3 @@
 std::unique_ptr<Module> CopyOfModule();
 // Orders 0 then 99s, pattern 0 empty: the song is that pattern once.
 void MakeTestSong(Module& m);
-
-// Stops playback when the scope ends, on every way out of a screen that plays.
-struct PlaybackScope {
-    PlaybackScope() = default;
-    ~PlaybackScope();
-    PlaybackScope(const PlaybackScope&) = delete;
-    PlaybackScope& operator=(const PlaybackScope&) = delete;
-};

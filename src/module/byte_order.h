@@ -16,3 +16,7 @@ inline void WriteU16LE(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v & 0xFF);
     p[1] = static_cast<uint8_t>(v >> 8);
 }
+inline void WriteU32LE(uint8_t* p, uint32_t v) {
+    WriteU16LE(p, static_cast<uint16_t>(v & 0xFFFF));
+    WriteU16LE(p + 2, static_cast<uint16_t>(v >> 16));
+}

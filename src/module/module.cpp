@@ -75,8 +75,7 @@ int8_t* SampleBytes(uint16_t segment) {
 void ClearModule(Module& m) {
     FreeAllSamples(m);
     std::memset(&m, 0, sizeof m);
-    m.orders.fill(EndOfSong);
-    m.orders[0] = 0;
+    SongOfOnePattern(m.orders, 0);
     m.restartByte = 120;
     m.patternCount = 1;
     for (InstrumentRecord& inst : m.instruments) {

@@ -46,6 +46,12 @@ enum EffectCommand : uint8_t {
 using OrderTable = std::array<uint8_t, OrderCount>;
 using Pattern = PatternCell[RowsPerPattern][TrackCount];
 
+// The song is pattern p once: order 0 plays it, the rest are end marks.
+inline void SongOfOnePattern(OrderTable& orders, uint8_t p) {
+    orders.fill(EndOfSong);
+    orders[0] = p;
+}
+
 struct Module {
     uint8_t name[20];
     InstrumentRecord instruments[InstrumentCount];  // instrument n is instruments[n - 1]

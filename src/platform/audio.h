@@ -24,8 +24,6 @@ uint32_t AudioRateDenominator();
 // "Interrupts disabled": while held, the handler does not run. Never take it on the audio thread.
 void AudioLock();
 void AudioUnlock();
-// True while the calling thread is inside the audio handler.
-bool AudioOnAudioThread();
 
 // A real audio device plays the stream.
 bool AudioDeviceOpen();

@@ -34,7 +34,6 @@ struct VoiceRun {
     uint32_t repeatLength;
     bool sounding;
     bool fellSilent;
-    uint32_t silentAt;  // where a voice that fell silent stopped
     int gainLevel;
 };
 
@@ -62,12 +61,10 @@ VoiceRun LoadVoice(const Voice& v, const ChannelEffects& fx) {
     return r;
 }
 
-// Only the audio thread writes a voice while it plays (the foreground writes under the audio
-// lock), so plain stores serve.
+// Writes back a voice that was sounding at the start of the tick. Only the audio thread writes
+// a voice while it plays (the foreground writes under the audio lock), so plain stores serve.
 void StoreVoice(const VoiceRun& r, Voice& v) {
-    if (!r.sounding && !r.fellSilent) return;
     constexpr auto Relaxed = std::memory_order_relaxed;
-    const uint32_t at = r.fellSilent ? r.silentAt : r.at;
     if (r.fellSilent) {
         v.silent.store(true, Relaxed);
         v.step.store(0, Relaxed);
@@ -75,8 +72,8 @@ void StoreVoice(const VoiceRun& r, Voice& v) {
     } else {
         v.end.store(static_cast<uint16_t>(r.end), Relaxed);
     }
-    v.position.store(static_cast<uint16_t>(at >> 8), Relaxed);
-    v.fraction.store(static_cast<uint8_t>(at), Relaxed);
+    v.position.store(static_cast<uint16_t>(r.at >> 8), Relaxed);
+    v.fraction.store(static_cast<uint8_t>(r.at), Relaxed);
 }
 
 // At the end of a pass: back to the repeat, or silent for good.
@@ -88,7 +85,6 @@ void EndPass(VoiceRun& r) {
         return;
     }
     r.fellSilent = true;
-    r.silentAt = r.at;
     r.sounding = false;
 }
 

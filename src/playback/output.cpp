@@ -182,10 +182,8 @@ void InitPlayback() {
 
 void StartPlayback(Module& m) {
     if (Playing != 0 || OutputDevice > DeviceSoundBlaster) return;
-    // Nothing of ours is installed while Playing is 0, so the reset may take the stream
-    // by itself before the start holds it.
-    ResetPlayState(m);
     platform::AudioLock();
+    ResetPlayState(m);
     ReadCursor = 0;
     FillHalf = 0;
     PlayedSamples = 0;
@@ -195,10 +193,8 @@ void StartPlayback(Module& m) {
     MixAfterHalf = false;
     HeldLevel = 128;
     Playing = 1;
-    MixTick();  // the first half holds row 0 before output begins
-    if (SongEnded) {
-        Playing = 0;
-    } else {
+    // The first half holds row 0 before output begins.
+    if (MixAndFollow()) {
         const DeviceRate rate = OutputRate(OutputDevice);
         platform::AudioSetRate(rate.numerator, rate.denominator);
         platform::AudioSetHandler(OutputDevice == DeviceSoundBlaster ? SoundBlasterOutput
@@ -209,11 +205,11 @@ void StartPlayback(Module& m) {
 }
 
 void StopPlayback() {
-    if (platform::AudioOnAudioThread()) {
-        StopLocked();
-        return;
-    }
     platform::AudioLock();
     StopLocked();
     platform::AudioUnlock();
+}
+
+PlaybackScope::~PlaybackScope() {
+    StopPlayback();
 }

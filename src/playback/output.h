@@ -21,9 +21,17 @@ void InitPlayback();
 // Starts playing m from order position 0 on OutputDevice. Does nothing while playing or for a
 // device outside 0..2; afterwards Playing is non-zero if playback started.
 void StartPlayback(Module& m);
-// Stops playback; callable at any time, also when idle and on the audio thread. The output
+// Stops playback; callable at any time off the audio thread, also when idle. The output
 // routines stop by themselves when the sequencer reports the song's end (SongEnded).
 void StopPlayback();
+
+// Stops playback when the scope ends, on every way out of a screen that plays.
+struct PlaybackScope {
+    PlaybackScope() = default;
+    ~PlaybackScope();
+    PlaybackScope(const PlaybackScope&) = delete;
+    PlaybackScope& operator=(const PlaybackScope&) = delete;
+};
 
 // The output rate of a device, samples per second as numerator / denominator.
 struct DeviceRate {

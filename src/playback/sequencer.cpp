@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/audio.h"
-
 Module* PlayedModule;
 std::atomic<uint16_t> PlayRow;
 std::atomic<uint16_t> PlayPattern;
@@ -86,7 +84,7 @@ void ApplyCommand(const PatternCell& cell, Voice& v, ChannelEffects& fx, uint16_
     }
 }
 
-// Every channel audible with no slide, and the counts of a start.
+// Every channel audible with no slide, the counts of a start and no row seen in this pass.
 void ResetChannelsAndCounters() {
     for (ChannelEffects& fx : Channels) {
         fx.volumeSlide = 0;
@@ -96,9 +94,15 @@ void ResetChannelsAndCounters() {
     TicksMixed = 0;
     SongEnded = false;
     SongPasses = 0;
+    RowsSeen.fill(0);
 }
 
 }  // namespace
+
+uint16_t NoteStep(uint8_t note) {
+    const int shift = static_cast<uint8_t>(0x7F - note) >> 4;
+    return static_cast<uint16_t>(SemitoneSteps[note & 0x0F] >> shift);
+}
 
 void InitSequencer() {
     PlayedModule = nullptr;
@@ -111,12 +115,9 @@ void InitSequencer() {
     for (Voice& v : Voices) SetVoice(v, 0, 0, 0, 0);
     ResetChannelsAndCounters();
     EndAfterPasses = 0;
-    RowsSeen.fill(0);
 }
 
 void ResetPlayState(Module& m) {
-    // The audio thread reads all of this while a song plays; it changes only with the stream held.
-    platform::AudioLock();
     PlayedModule = &m;
     TickCountdown = 1;
     PlayRow = 0;
@@ -125,8 +126,6 @@ void ResetPlayState(Module& m) {
     Speed = StartSpeed;
     for (Voice& v : Voices) SetVoice(v, 1, m.instruments[0].sampleSegment, 1, 1);
     ResetChannelsAndCounters();
-    RowsSeen.fill(0);
-    platform::AudioUnlock();
 }
 
 void RowStep() {
@@ -170,8 +169,7 @@ void RowStep() {
         }
         const int semitone = cell.note & 0x0F;
         if (cell.note != 0 && semitone < 12) {
-            const int shift = static_cast<uint8_t>(0x7F - cell.note) >> 4;
-            v.step = static_cast<uint16_t>(SemitoneSteps[semitone] >> shift);
+            v.step = NoteStep(cell.note);
             v.end = v.length.load();
             v.fraction = 0;
             v.position = 0;

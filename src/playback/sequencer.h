@@ -76,12 +76,15 @@ constexpr std::array<uint8_t, 65> SlideRamp = {
 };
 // clang-format on
 
+// The step of a note (octave * 16 + semitone, semitone 0..11), as a row plays it.
+uint16_t NoteStep(uint8_t note);
+
 // The sequencer's state at program start: no module, nothing played, no pass limit.
 void InitSequencer();
 
 // The state a start sets: position 0 of the order table, speed 6, quiet voices on instrument
-// 1's block, every channel audible, no row played yet. Playing is left alone. Takes the audio
-// lock, so it is called without it and never on the audio thread.
+// 1's block, every channel audible, no row played yet. Playing is left alone. The audio thread
+// reads all of this while a song plays: called with the audio lock held, or while nothing plays.
 void ResetPlayState(Module& m);
 
 // Plays the next row; called when the tick countdown reaches 0. Ends the song (SongEnded) at

@@ -33,16 +33,12 @@ void ClearNames() {
     for (int q = 0; q < VoiceCount; ++q) DrawName(q, std::string(NameLength, ' '));
 }
 
-// Starts playback for the scope and stops it on every way out, the names under the tracks
-// cleared first.
-struct PlaybackScope {
-    PlaybackScope() { StartPlayback(*TheModule); }
-    ~PlaybackScope() {
-        ClearNames();
-        StopPlayback();
-    }
-    PlaybackScope(const PlaybackScope&) = delete;
-    PlaybackScope& operator=(const PlaybackScope&) = delete;
+// Clears the names under the tracks when the scope ends.
+struct NamesScope {
+    NamesScope() = default;
+    ~NamesScope() { ClearNames(); }
+    NamesScope(const NamesScope&) = delete;
+    NamesScope& operator=(const NamesScope&) = delete;
 };
 
 // The order table and the selected position, put back when the scope ends.
@@ -68,6 +64,8 @@ void RunPlayScreen() {
 
     const RawKeyboardScope keyboard;
     const PlaybackScope playback;
+    StartPlayback(*TheModule);
+    const NamesScope names;  // ends first: the names are cleared before the stop
     CurrentRow = 0;
     // The row counter as the last pass found it, compared whole: CurrentRow keeps a byte of it.
     uint16_t seenRow = 0;
@@ -145,8 +143,7 @@ void PlayModule() {
 void PlayCurrentPattern() {
     {
         const OrdersScope kept;
-        TheModule->orders.fill(EndOfSong);
-        TheModule->orders[0] = CurrentPattern;
+        SongOfOnePattern(TheModule->orders, CurrentPattern);
         PlayModule();
     }
     DrawSequence();

@@ -1,24 +1,32 @@
 #include "common/tool_arguments.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <iostream>
 
 #include "module/module.h"
+#include "playback/output.h"
 
 namespace {
 
-bool WholeNumber(const std::string& text, int& value) {
+// The whole text as one number (int: a whole number); value is left as it was when it is not.
+template <typename T>
+bool Number(const std::string& text, T& value) {
     const char* end = text.data() + text.size();
     const auto [at, error] = std::from_chars(text.data(), end, value);
     return error == std::errc{} && at == end && !text.empty();
 }
 
-bool Number(const std::string& text, double& value) {
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc{} && at == end && !text.empty();
-}
+struct NamedDevice {
+    const char* name;
+    uint8_t device;
+};
+constexpr std::array<NamedDevice, 3> DeviceNames = {{
+    {"speaker", DeviceSpeaker},
+    {"covox", DeviceCovox},
+    {"sb", DeviceSoundBlaster},
+}};
 
 }  // namespace
 
@@ -26,7 +34,7 @@ CLI::Validator LoopsCheck() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
             int loops = 0;
-            if (WholeNumber(text, loops) && loops >= 1 && loops <= MaxLoops) return {};
+            if (Number(text, loops) && loops >= 1 && loops <= MaxLoops) return {};
             return "must be a whole number from 1 to " + std::to_string(MaxLoops) + ", not '" + text + "'";
         },
         "1.." + std::to_string(MaxLoops));
@@ -47,7 +55,7 @@ CLI::Validator PatternCheck() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
             int pattern = 0;
-            if (WholeNumber(text, pattern) && pattern >= 0 && pattern < MaxPatterns) return {};
+            if (Number(text, pattern) && pattern >= 0 && pattern < MaxPatterns) return {};
             return "must be a pattern number from 0 to " + std::to_string(MaxPatterns - 1) + ", not '" +
                    text + "'";
         },
@@ -57,15 +65,28 @@ CLI::Validator PatternCheck() {
 CLI::Validator DeviceCheck() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
-            if (text == "speaker" || text == "covox" || text == "sb") return {};
+            for (const NamedDevice& d : DeviceNames)
+                if (text == d.name) return {};
             return "must be speaker, covox or sb, not '" + text + "'";
         },
         "speaker|covox|sb");
 }
 
+uint8_t DeviceByName(const std::string& name) {
+    for (const NamedDevice& d : DeviceNames)
+        if (name == d.name) return d.device;
+    return DeviceSoundBlaster;
+}
+
+int ParsedPattern(const std::string& text) {
+    int pattern = -1;
+    Number(text, pattern);
+    return pattern;
+}
+
 int ParsedLoops(const std::string& text) {
     int loops = 1;
-    WholeNumber(text, loops);
+    Number(text, loops);
     return loops;
 }
 

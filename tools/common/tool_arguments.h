@@ -2,6 +2,7 @@
 // says what it takes, and one way of reporting a bad command line.
 #pragma once
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -17,13 +18,17 @@ CLI::Validator PatternCheck();
 
 // "--device": speaker, covox or sb.
 CLI::Validator DeviceCheck();
+// The output devices by the names the tools take: "speaker", "covox", "sb".
+uint8_t DeviceByName(const std::string& name);
 
 // The options that name the song and how it plays, shared by render and play: FILE,
 // --device (deviceHelp), --pattern and --loops.
 void AddSongOptions(CLI::App& cmd, std::string& file, std::string& device, const char* deviceHelp,
                     std::string& pattern, std::string& loops);
 
-// The value of an option that passed its check.
+// The value of an option that passed its check; -1 for no --pattern, MaxSeconds for no
+// --seconds.
+int ParsedPattern(const std::string& text);
 int ParsedLoops(const std::string& text);
 double ParsedSeconds(const std::string& text);
 

@@ -10,7 +10,6 @@
 #include "module/mod_reader.h"
 #include "platform/directory.h"
 #include "platform/safe_file.h"
-#include "playback/output.h"
 
 void ModuleDeleter::operator()(Module* m) const {
     FreeAllSamples(*m);
@@ -64,16 +63,7 @@ ModulePtr LoadSongToPlay(const std::string& command, const std::string& file, in
         exitCode = 2;
         return nullptr;
     }
-    if (pattern >= 0) {
-        m->orders.fill(EndOfSong);
-        m->orders[0] = static_cast<uint8_t>(pattern);
-    }
+    if (pattern >= 0) SongOfOnePattern(m->orders, static_cast<uint8_t>(pattern));
     exitCode = 0;
     return m;
-}
-
-uint8_t DeviceByName(const std::string& name) {
-    if (name == "speaker") return DeviceSpeaker;
-    if (name == "covox") return DeviceCovox;
-    return DeviceSoundBlaster;
 }

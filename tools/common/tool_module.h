@@ -1,6 +1,5 @@
 // The module as the command-line tools hold it.
 #pragma once
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,6 +26,3 @@ bool CanOpenModule(const std::string& file, std::string& why);
 // line on stderr names the file, exitCode is 1 (cannot be opened or read) or 2 (no such
 // pattern), and the result is empty.
 ModulePtr LoadSongToPlay(const std::string& command, const std::string& file, int pattern, int& exitCode);
-
-// The output devices by the names the tools take: "speaker", "covox", "sb".
-uint8_t DeviceByName(const std::string& name);

@@ -1,42 +1,37 @@
 #include "common/wav_file.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
+#include "module/byte_order.h"
+
 namespace {
 
+constexpr size_t WavHeaderBytes = 44;
 // A RIFF file counts its size in 32 bits.
 constexpr uint64_t MaxDataBytes = 0xFFFFFFFFu - (WavHeaderBytes - 8) - 1;
 
-void PutU16(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void PutU32(uint8_t* at, uint32_t value) {
-    PutU16(at, static_cast<uint16_t>(value));
-    PutU16(at + 2, static_cast<uint16_t>(value >> 16));
-}
-
-}  // namespace
-
+// The RIFF header of a file holding dataBytes samples at rateHz (one byte each).
 std::array<uint8_t, WavHeaderBytes> WavHeader(uint32_t rateHz, uint32_t dataBytes) {
     std::array<uint8_t, WavHeaderBytes> h{};
     const uint32_t padded = dataBytes + (dataBytes & 1);  // chunks take an even number of bytes
     std::memcpy(&h[0], "RIFF", 4);
-    PutU32(&h[4], static_cast<uint32_t>(WavHeaderBytes - 8) + padded);
+    WriteU32LE(&h[4], static_cast<uint32_t>(WavHeaderBytes - 8) + padded);
     std::memcpy(&h[8], "WAVEfmt ", 8);
-    PutU32(&h[16], 16);      // format chunk size
-    PutU16(&h[20], 1);       // PCM
-    PutU16(&h[22], 1);       // mono
-    PutU32(&h[24], rateHz);  // samples per second
-    PutU32(&h[28], rateHz);  // bytes per second
-    PutU16(&h[32], 1);       // bytes per sample
-    PutU16(&h[34], 8);       // bits per sample: unsigned, 128 = silence
+    WriteU32LE(&h[16], 16);      // format chunk size
+    WriteU16LE(&h[20], 1);       // PCM
+    WriteU16LE(&h[22], 1);       // mono
+    WriteU32LE(&h[24], rateHz);  // samples per second
+    WriteU32LE(&h[28], rateHz);  // bytes per second
+    WriteU16LE(&h[32], 1);       // bytes per sample
+    WriteU16LE(&h[34], 8);       // bits per sample: unsigned, 128 = silence
     std::memcpy(&h[36], "data", 4);
-    PutU32(&h[40], dataBytes);
+    WriteU32LE(&h[40], dataBytes);
     return h;
 }
+
+}  // namespace
 
 bool WavOpen(WavFile& wav, const std::string& path, uint32_t rateHz) {
     wav.rateHz = rateHz;
@@ -64,9 +59,7 @@ bool WavCommit(WavFile& wav) {
             WavHeader(wav.rateHz, static_cast<uint32_t>(wav.dataBytes));
         ok = platform::SafeWriteAt(wav.file, 0, header.data(), header.size());
     }
-    if (ok) ok = platform::SafeCommit(wav.file);
-    if (!ok) platform::SafeAbort(wav.file);
-    return ok;
+    return ok && platform::SafeCommit(wav.file);
 }
 
 void WavAbort(WavFile& wav) {

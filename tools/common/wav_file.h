@@ -1,16 +1,10 @@
 // The tools' sound files: 8-bit unsigned mono WAV, written through the safe-write path.
 #pragma once
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "platform/safe_file.h"
-
-constexpr size_t WavHeaderBytes = 44;
-
-// The RIFF header of a file holding dataBytes samples at rateHz (one byte each).
-std::array<uint8_t, WavHeaderBytes> WavHeader(uint32_t rateHz, uint32_t dataBytes);
 
 struct WavFile {
     platform::SafeFile file;
@@ -22,8 +16,8 @@ struct WavFile {
 // cannot be started (WavErrorText says why).
 bool WavOpen(WavFile& wav, const std::string& path, uint32_t rateHz);
 bool WavWrite(WavFile& wav, const uint8_t* samples, size_t count);
-// Fills in the header and replaces the target; false on any failure, now or before, and the
-// old file is left as it was.
+// Fills in the header and replaces the target; false on any failure, now or before: then
+// WavAbort leaves the old file as it was.
 bool WavCommit(WavFile& wav);
 // Gives up, leaving the target as it was.
 void WavAbort(WavFile& wav);

@@ -61,7 +61,6 @@ struct SongTime {
 };
 
 SongTime MeasureSong(Module& m) {
-    InitPlayback();
     const uint64_t ticks = SongTicks(m, 1);
     const DeviceRate sb = TickRate(DeviceSoundBlaster);
     const DeviceRate speaker = TickRate(DeviceSpeaker);

@@ -74,14 +74,14 @@ struct Progress {
 
 int Render(const RenderOptions& options) {
     int exitCode = 0;
-    const int pattern = options.pattern.empty() ? -1 : std::stoi(options.pattern);
+    const int pattern = ParsedPattern(options.pattern);
     const ModulePtr m = LoadSongToPlay("render", options.file, pattern, exitCode);
     if (!m) return exitCode;
 
     const uint8_t device = DeviceByName(options.device);
     const DeviceRate rate = OutputRate(device);
     const int loops = ParsedLoops(options.loops);
-    const double seconds = options.seconds.empty() ? MaxSeconds : ParsedSeconds(options.seconds);
+    const double seconds = ParsedSeconds(options.seconds);
     const auto rateHz = static_cast<uint32_t>(std::lround(double(rate.numerator) / rate.denominator));
     const auto maxSamples = static_cast<uint64_t>(std::floor(seconds * rate.numerator / rate.denominator));
     const std::string out = options.out.empty()

@@ -40,7 +40,7 @@ void OnInterrupt(int) {
 
 int Play(const PlayOptions& options) {
     int exitCode = 0;
-    const int pattern = options.pattern.empty() ? -1 : std::stoi(options.pattern);
+    const int pattern = ParsedPattern(options.pattern);
     const ModulePtr m = LoadSongToPlay("play", options.file, pattern, exitCode);
     if (!m) return exitCode;
 

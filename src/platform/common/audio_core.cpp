@@ -48,9 +48,6 @@ void AudioLock() {
 void AudioUnlock() {
     StreamLock.unlock();
 }
-bool AudioOnAudioThread() {
-    return InsideHandler;
-}
 bool AudioDeviceOpen() {
     return DeviceOpen.load();
 }
