@@ -54,7 +54,7 @@ void MoveSequencePosition(int delta) {
 
 // clang-format off
 // Tested in this order; the first rectangle holding the pointer runs its command.
-const std::array<ClickCommand, 28> ClickCommands = {{
+const auto ClickCommands = std::to_array<ClickCommand>({
     {{120,  10, 311,  73}, false, [] { EditRepeatRegion(); }},
     {{  6,  10,  29,  18}, true,  [] { ShowInstrument(Signed8(CurrentInstrument - 1)); }},
     {{ 88,  10, 111,  18}, true,  [] { ShowInstrument(Signed8(CurrentInstrument + 1)); }},
@@ -83,12 +83,12 @@ const std::array<ClickCommand, 28> ClickCommands = {{
     {{200, 188, 255, 196}, false, [] { QuitCommand(); }},
     {{ 44,  61,  55,  69}, false, [] { StepVolume(-1); }},
     {{102,  61, 113,  69}, false, [] { StepVolume(+1); }},
-}};
+});
 // clang-format on
 
 // clang-format off
 // Codes after the letters were made capitals; every code no entry names does nothing here.
-const std::array<KeyCommand, 28> KeyCommands = {{
+const auto KeyCommands = std::to_array<KeyCommand>({
     {KeyCtrlK,  KeyCtrlK,  [](EventCode) { BlockCommand(); }},
     {KeyCtrlY,  KeyCtrlY,  [](EventCode) { DeleteLine(); }},
     {KeySpace,  KeySpace,  [](EventCode) { ClearField(); }},
@@ -117,7 +117,7 @@ const std::array<KeyCommand, 28> KeyCommands = {{
     {KeyAltF3,  KeyAltF3,  [](EventCode) { LoadSample(""); }},
     {KeyAltF4,  KeyAltF4,  [](EventCode) { BrowseBank(); }},
     {KeyAltF5,  KeyAltF5,  [](EventCode) { TestSample(); }},
-}};
+});
 // clang-format on
 
 }  // namespace
