@@ -10,16 +10,25 @@ constexpr EventCode ExtendedBase = 1000;
 constexpr EventCode MouseBase = 2000;
 
 // Keys that give a character.
+constexpr EventCode KeyCtrlA = 1;
+constexpr EventCode KeyCtrlC = 3;
 constexpr EventCode KeyBackspace = 8;
 constexpr EventCode KeyCtrlK = 11;
 constexpr EventCode KeyEnter = 13;
+constexpr EventCode KeyCtrlQ = 17;
+constexpr EventCode KeyCtrlV = 22;
 constexpr EventCode KeyCtrlY = 25;
 constexpr EventCode KeyEsc = 27;
 constexpr EventCode KeySpace = 32;
 
 // Extended keys: ExtendedBase + the PC scan code.
 // clang-format off
+constexpr EventCode KeyAltQ   = ExtendedBase + 0x10;  // 1016
+constexpr EventCode KeyAltP   = ExtendedBase + 0x19;
+constexpr EventCode KeyAltA   = ExtendedBase + 0x1E;
 constexpr EventCode KeyAltX   = ExtendedBase + 0x2D;  // 1045
+constexpr EventCode KeyAltC   = ExtendedBase + 0x2E;
+constexpr EventCode KeyAltV   = ExtendedBase + 0x2F;
 constexpr EventCode KeyF1     = ExtendedBase + 0x3B;  // 1059
 constexpr EventCode KeyF2     = ExtendedBase + 0x3C;
 constexpr EventCode KeyF3     = ExtendedBase + 0x3D;
@@ -36,10 +45,15 @@ constexpr EventCode KeyDown   = ExtendedBase + 0x50;
 constexpr EventCode KeyPgDn   = ExtendedBase + 0x51;  // 1081
 constexpr EventCode KeyIns    = ExtendedBase + 0x52;
 constexpr EventCode KeyDel    = ExtendedBase + 0x53;
+constexpr EventCode KeyShiftF4 = ExtendedBase + 0x57;  // 1087
+constexpr EventCode KeyShiftF5 = ExtendedBase + 0x58;
 constexpr EventCode KeyAltF2  = ExtendedBase + 0x69;  // 1105
 constexpr EventCode KeyAltF3  = ExtendedBase + 0x6A;
 constexpr EventCode KeyAltF4  = ExtendedBase + 0x6B;
 constexpr EventCode KeyAltF5  = ExtendedBase + 0x6C;  // 1108
+constexpr EventCode KeyAlt1   = ExtendedBase + 0x78;  // 1120; Alt-1 .. Alt-9 follow one another
+constexpr EventCode KeyAlt9   = ExtendedBase + 0x80;
+constexpr EventCode KeyAlt0   = ExtendedBase + 0x81;  // 1129
 
 // Mouse events: MouseBase + the button bits.
 constexpr EventCode NoButton    = MouseBase + 0;  // released again before it was read
@@ -50,6 +64,8 @@ constexpr EventCode BothButtons = MouseBase + 3;
 
 // Not an input of the PC: a file was dropped on the window (PollEventOrDrop only).
 constexpr EventCode FileDropped = 3000;
+// Not an input either: the time given to a wait passed first (PollEventOrDropWithin only).
+constexpr EventCode TimedOut = 3001;
 
 // Raw keyboard-port bytes, as LastScanCode holds them while the raw handler is installed.
 // clang-format off

@@ -24,6 +24,8 @@ std::string ModuleFileName;
 std::string StartDirectory;
 std::string SampleMask;
 std::string SampleFileName;
+uint8_t EditStep;
+bool NotePreview;
 
 void InitEditorState() {
     CurrentInstrument = 1;
@@ -43,6 +45,8 @@ void InitEditorState() {
     ModuleSaved = true;
     SampleMask = "*.SMP";
     SampleFileName.clear();
+    EditStep = 0;
+    NotePreview = false;
 }
 
 void ResetEditorState() {

@@ -28,6 +28,8 @@ extern std::string ModuleFileName;
 extern std::string StartDirectory;
 extern std::string SampleMask;
 extern std::string SampleFileName;
+extern uint8_t EditStep;  // 0..9 rows the cursor moves down once a cell's entry is complete
+extern bool NotePreview;  // a note typed in the editor sounds on the current instrument
 
 // The fields' values at start-up. StartDirectory and ModuleFileName come from the machine and
 // the command line and are left alone.

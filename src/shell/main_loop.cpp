@@ -1,9 +1,11 @@
 #include "shell/main_loop.h"
 
 #include <array>
+#include <string>
 
 #include "gui/command_tables.h"
 #include "instrument/instrument_panel.h"
+#include "instrument/note_preview.h"
 #include "instrument/sample_files.h"
 #include "instrument/sample_test.h"
 #include "module/editor_state.h"
@@ -11,9 +13,12 @@
 #include "pattern/cell_editing.h"
 #include "pattern/pattern_view.h"
 #include "pattern/sequence.h"
+#include "pattern/track_clipboard.h"
+#include "pattern/transpose.h"
 #include "platform/input.h"
 #include "playscreen/play_screen.h"
 #include "shell/help_screens.h"
+#include "shell/main_screen.h"
 #include "shell/module_commands.h"
 
 namespace {
@@ -50,6 +55,40 @@ void StepSequenceEntry(int delta) {
 
 void MoveSequencePosition(int delta) {
     SetSequenceEntry(static_cast<int16_t>(SequencePosition + delta), OrderAt(SequencePosition));
+}
+
+// Alt-1 .. Alt-9 set a step of 1 to 9 rows, Alt-0 none.
+void EditStepKey(EventCode code) {
+    const auto rows = static_cast<uint8_t>(code == KeyAlt0 ? 0 : code - KeyAlt1 + 1);
+    SetEditStep(rows);
+    ShowTitleNote("< EDIT STEP " + std::to_string(rows) + " >");
+}
+
+void ToggleNotePreview() {
+    NotePreview = !NotePreview;
+    if (!NotePreview) StopNotePreview();
+    ShowTitleNote(NotePreview ? "< NOTE PREVIEW ON >" : "< NOTE PREVIEW OFF >");
+}
+
+// The key's command; then, with the preview on and in the note sub-column, the note the cell
+// holds sounds when the key was a note's: a letter, an octave digit, or "#" or "-" that took.
+void EnterWithPreview(EventCode code, void (*edit)(EventCode)) {
+    const bool noteColumn = SubColumn == 0;
+    const PatternCell& cell = TheModule->patterns[CurrentPattern][CurrentRow][CurrentTrack];
+    const uint8_t before = cell.note;
+    edit(code);  // with an edit step the cursor moves on; cell stays the one typed into
+    if (!NotePreview || !noteColumn) return;
+    const bool noteKey = (code >= 'A' && code <= 'G') || (code >= '0' && code <= '7') ||
+                         ((code == '#' || code == '-') && cell.note != before);
+    if (noteKey) PreviewNote(cell.note);
+}
+
+// The keys under which a sounding preview goes on: typing into cells, moving the cursor,
+// the step and the preview switch. Every other command stops it first, so nothing else
+// finds the player busy or the samples in use.
+bool KeepsPreview(EventCode code) {
+    return (code >= KeySpace && code <= '~') || (code >= KeyHome && code <= KeyPgDn) ||
+           (code >= KeyAlt1 && code <= KeyAlt0) || code == KeyAltP;
 }
 
 // clang-format off
@@ -92,13 +131,13 @@ const auto KeyCommands = std::to_array<KeyCommand>({
     {KeyCtrlK,  KeyCtrlK,  [](EventCode) { BlockCommand(); }},
     {KeyCtrlY,  KeyCtrlY,  [](EventCode) { DeleteLine(); }},
     {KeySpace,  KeySpace,  [](EventCode) { ClearField(); }},
-    {'#',       '#',       [](EventCode) { SharpenNote(); }},
+    {'#',       '#',       [](EventCode c) { EnterWithPreview(c, [](EventCode) { SharpenNote(); }); }},
     {'+',       '+',       [](EventCode) { PlusKey(); }},
-    {'-',       '-',       [](EventCode) { MinusKey(); }},
-    {'0',       '9',       EditCell},
+    {'-',       '-',       [](EventCode c) { EnterWithPreview(c, [](EventCode) { MinusKey(); }); }},
+    {'0',       '9',       [](EventCode c) { EnterWithPreview(c, EditCell); }},
     {'<',       '<',       EditCell},
     {'>',       '>',       EditCell},
-    {'A',       'Z',       EditCell},
+    {'A',       'Z',       [](EventCode c) { EnterWithPreview(c, EditCell); }},
     {KeyAltX,   KeyAltX,   [](EventCode) { QuitCommand(); }},
     {KeyF1,     KeyF1,     [](EventCode) { ShowHelp(); }},
     {KeyF2,     KeyF2,     [](EventCode) { SaveModuleCommand(true); }},
@@ -117,12 +156,25 @@ const auto KeyCommands = std::to_array<KeyCommand>({
     {KeyAltF3,  KeyAltF3,  [](EventCode) { LoadSample(""); }},
     {KeyAltF4,  KeyAltF4,  [](EventCode) { BrowseBank(); }},
     {KeyAltF5,  KeyAltF5,  [](EventCode) { TestSample(); }},
+    {KeyAlt1,   KeyAlt0,   EditStepKey},
+    {KeyAltP,   KeyAltP,   [](EventCode) { ToggleNotePreview(); }},
+    {KeyAltQ,   KeyAltQ,   [](EventCode) { TransposeTrack(+1); }},
+    {KeyAltA,   KeyAltA,   [](EventCode) { TransposeTrack(-1); }},
+    {KeyCtrlQ,  KeyCtrlQ,  [](EventCode) { TransposePattern(+1); }},
+    {KeyCtrlA,  KeyCtrlA,  [](EventCode) { TransposePattern(-1); }},
+    {KeyAltC,   KeyAltC,   [](EventCode) { CopyTrack(); }},
+    {KeyAltV,   KeyAltV,   [](EventCode) { PasteTrack(); }},
+    {KeyCtrlC,  KeyCtrlC,  [](EventCode) { CopyPattern(); }},
+    {KeyCtrlV,  KeyCtrlV,  [](EventCode) { PastePattern(); }},
+    {KeyShiftF4, KeyShiftF4, [](EventCode) { LoopPlayModule(); }},
+    {KeyShiftF5, KeyShiftF5, [](EventCode) { LoopPlayCurrentPattern(); }},
 });
 // clang-format on
 
 }  // namespace
 
 void DispatchEvent(EventCode code) {
+    if (!KeepsPreview(code)) StopNotePreview();
     // A left click and Enter both act on the control under the pointer.
     if (code == LeftClick || code == KeyEnter) {
         DispatchClick(ClickCommands);
@@ -134,13 +186,20 @@ void DispatchEvent(EventCode code) {
 void MainLoopStep() {
     DrawEditCursor(9);
     ShiftWasDown = ShiftDown;
-    EventCode code = PollEventOrDrop();
+    EventCode code = TitleNoteShown() ? PollEventOrDropWithin(TitleNoteMsLeft) : PollEventOrDrop();
+    if (code == TimedOut) {
+        RestoreTitle();
+        return;
+    }
     if (code == FileDropped) {
         DrawEditCursor(5);
+        StopNotePreview();
         LoadDroppedModule();
         return;
     }
     ShiftDown = platform::ShiftState();
+    // Shift is part of these keys: they mark no block.
+    if (code == KeyShiftF4 || code == KeyShiftF5) ShiftDown = false;
     if (ShiftDown && !ShiftWasDown) {
         // A Shift key went down since the last event: a block starts at the cursor.
         BlockTrack = CurrentTrack;

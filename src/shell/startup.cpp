@@ -8,6 +8,7 @@
 #include "gui/input_events.h"
 #include "module/editor_state.h"
 #include "module/mod_reader.h"
+#include "pattern/track_clipboard.h"
 #include "platform/console.h"
 #include "platform/directory.h"
 #include "platform/safe_file.h"
@@ -61,6 +62,7 @@ void StartEditor() {
     PaletteRamp(56, 63);
 
     InitEditorState();
+    ClearTrackClipboard();
     std::memset(static_cast<void*>(TheModule), 0, sizeof(Module));
 
     ModuleFileName = ModuleFileNameFrom(CommandLine);

@@ -112,6 +112,13 @@ bool ParseKeyName(const std::string& rawName, KeyStroke& key) {
             key.modifierMake = alt ? AltMake : CtrlMake;
             return true;
         }
+        if (alt && rest.size() == 1 && rest[0] >= '0' && rest[0] <= '9') {
+            // Alt-1..Alt-9 are 120..128, Alt-0 129.
+            key.scanCode = static_cast<uint8_t>(rest[0] == '0' ? 129 : 119 + (rest[0] - '0'));
+            key.make = platform::detail::ScanCodeOfChar(rest[0]);
+            key.modifierMake = AltMake;
+            return true;
+        }
         if (const int f = FunctionKeyNumber(rest)) {
             // Alt-F1..F10 are 104..113, Ctrl-F1..F10 94..103.
             key.scanCode = static_cast<uint8_t>((alt ? 103 : 93) + f);
