@@ -144,7 +144,9 @@ TEST_F(Headless, KeyNamesGiveTheirCharacterAndScanCode) {
         {"f2", 0, 60},        {"f10", 0, 68},        {"shift+f1", 0, 84},   {"shift+f10", 0, 93},
         {"ctrl-f1", 0, 94},   {"ctrl-f2", 0, 95},    {"ctrl-f10", 0, 103},  {"alt-f1", 0, 104},
         {"alt-f2", 0, 105},   {"alt-f3", 0, 106},    {"alt-f10", 0, 113},   {"alt-x", 0, 45},
-        {"ctrl-k", 11, 37},   {"shift+tab", 0, 15},  {"shift+a", 'A', 30},
+        {"ctrl-k", 11, 37},   {"shift+tab", 0, 15},  {"shift+a", 'A', 30},  {"alt-1", 0, 120},
+        {"alt-9", 0, 128},    {"alt-0", 0, 129},     {"shift+f4", 0, 87},   {"shift+f5", 0, 88},
+        {"ctrl-a", 1, 30},    {"ctrl-v", 22, 47},    {"alt-p", 0, 25},
     };
     // clang-format on
     for (const Case& c : cases) {
