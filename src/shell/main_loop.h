@@ -6,5 +6,6 @@
 [[noreturn]] void MainLoop();
 // One step of the loop after the event arrived: the command for code.
 void DispatchEvent(EventCode code);
-// One pass of the loop: cursor shown, one event read and dispatched, Shift marking.
+// One pass of the loop: cursor shown, one event read and dispatched, Shift marking. While a
+// note covers the title line, a pass whose wait outlasts the note puts the title back instead.
 void MainLoopStep();
