@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pattern/editing_fixture.h"
@@ -70,9 +71,22 @@ TEST_F(EditStepTest, TheStepShowsInTheTitleLineForAboutASecond) {
     EXPECT_EQ(TextIn(PictureAfter("wait 40"), 131, 2, 15), AsShown("< EDIT STEP 3 >"));
     EXPECT_EQ(PictureAfter("wait 40"), before);
 
-    const auto preview = PictureAfter("key alt-p");
-    EXPECT_EQ(TextIn(preview, 123, 2, 19), AsShown("< NOTE PREVIEW ON >"));
-    EXPECT_EQ(PictureAfter("wait 80"), before);
+    EXPECT_EQ(PictureAfter("key alt-0\nwait 80"), before);
+}
+
+TEST_F(EditStepTest, OtherKeysWithoutAPictureOfTheirOwnSayWhatTheyDid) {
+    const auto before = PictureAfter("wait 1");
+    const std::pair<const char*, std::string> cases[] = {
+        {"alt-p", "< NOTE PREVIEW ON >"},
+        {"alt-p", "< NOTE PREVIEW OFF >"},
+        {"alt-c", "< TRACK COPIED >"},
+        {"ctrl-c", "< PATTERN COPIED >"},
+    };
+    for (const auto& [key, note] : cases) {
+        const int n = static_cast<int>(note.size());
+        EXPECT_EQ(TextIn(PictureAfter(std::string("key ") + key), 161 - 2 * n, 2, n), AsShown(note)) << key;
+        EXPECT_EQ(PictureAfter("wait 80"), before) << key;
+    }
 }
 
 }  // namespace
