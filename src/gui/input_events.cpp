@@ -117,6 +117,8 @@ bool WaitForEvent(bool endOnDrop, int* timeLeftMs = nullptr) {
         if (platform::KeyPressed() || dropped()) return true;
         if (MousePresent && ButtonDown()) return true;
         if (!waited) return false;
+        // The pointer moved; hiding it waited for a picture, which the time left pays for.
+        if (timeLeftMs) *timeLeftMs -= 1000 / platform::PicturesPerSecond;
     }
 }
 
