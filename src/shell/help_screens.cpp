@@ -14,10 +14,10 @@
 
 namespace {
 
-// The sixteen pages of the design's ring, then pages of our own for the newer keys: "Next"
-// from the design's last page goes on to them and from the last of them back to page 0, while
-// "Previous" on page 0 still shows page 15.
-constexpr int DesignPageCount = 16;
+// The sixteen reference pages, then the pages of the newer keys: "Next" from page 15 goes on
+// to them and from the last of them back to page 0, while "Previous" on page 0 still shows
+// page 15, as it did before they came.
+constexpr int ReferencePageCount = 16;
 constexpr int PageCount = 18;
 constexpr int16_t LineX = 72;
 
@@ -188,7 +188,7 @@ void ShowHelp() {
         if (choice == 1) {
             page = (page + 1) % PageCount;
         } else if (choice == 2) {
-            page = page == 0 ? DesignPageCount - 1 : page - 1;
+            page = page == 0 ? ReferencePageCount - 1 : page - 1;
         } else {
             break;
         }
