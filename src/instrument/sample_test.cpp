@@ -28,17 +28,6 @@ uint16_t KeyStep(int key) {
     return NoteStep(static_cast<uint8_t>((key / 4 + 1) * 16 + 3 * (key % 4)));
 }
 
-void DrawKeys() {
-    TextFore = 0;
-    TextBack = 15;
-    for (int i = 0; i < KeyCount; ++i) {
-        FillRect(static_cast<int16_t>(64 + 16 * i), 72, static_cast<int16_t>(78 + 16 * i), 103, 15);
-        DrawText(static_cast<int16_t>(70 + 16 * i), 76, KeyLabels.substr(static_cast<size_t>(i), 1));
-    }
-    TextFore = 8;
-    TextBack = 7;
-}
-
 }  // namespace
 
 // The player never sees a voice half-written: the stream is held while they change.
@@ -58,6 +47,21 @@ void SoundOnAllVoices(const InstrumentRecord& inst, uint16_t step) {
     for (size_t v = 1; v < Voices.size(); ++v) CopyVoice(Voices[v], first);
     platform::AudioUnlock();
 }
+
+namespace {
+
+void DrawKeys() {
+    TextFore = 0;
+    TextBack = 15;
+    for (int i = 0; i < KeyCount; ++i) {
+        FillRect(static_cast<int16_t>(64 + 16 * i), 72, static_cast<int16_t>(78 + 16 * i), 103, 15);
+        DrawText(static_cast<int16_t>(70 + 16 * i), 76, KeyLabels.substr(static_cast<size_t>(i), 1));
+    }
+    TextFore = 8;
+    TextBack = 7;
+}
+
+}  // namespace
 
 void TestSample() {
     const std::unique_ptr<Module> testModule = CopyOfModule();
