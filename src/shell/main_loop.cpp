@@ -83,10 +83,11 @@ void EnterWithPreview(EventCode code, void (*edit)(EventCode)) {
     if (noteKey) PreviewNote(cell.note);
 }
 
-// The keys under which a sounding preview goes on: typing into cells, moving the cursor,
-// the step and the preview switch. Every other command stops it first, so nothing else
-// finds the player busy or the samples in use.
-bool KeepsPreview(EventCode code) {
+// The keys of typing into the pattern: the cells' keys, the cursor keys, the step and the
+// preview switch. A sounding preview and a note in the title line stay under them; every other
+// command first stops the one, so nothing else finds the player busy or the samples in use, and
+// takes back the other, so no screen opens over a note that is no longer true.
+bool IsTypingKey(EventCode code) {
     return (code >= KeySpace && code <= '~') || (code >= KeyHome && code <= KeyPgDn) ||
            (code >= KeyAlt1 && code <= KeyAlt0) || code == KeyAltP;
 }
@@ -174,7 +175,10 @@ const auto KeyCommands = std::to_array<KeyCommand>({
 }  // namespace
 
 void DispatchEvent(EventCode code) {
-    if (!KeepsPreview(code)) StopNotePreview();
+    if (!IsTypingKey(code)) {
+        StopNotePreview();
+        RestoreTitle();
+    }
     // A left click and Enter both act on the control under the pointer.
     if (code == LeftClick || code == KeyEnter) {
         DispatchClick(ClickCommands);

@@ -72,6 +72,11 @@ TEST_F(EditStepTest, TheStepShowsInTheTitleLineForAboutASecond) {
     EXPECT_EQ(PictureAfter("wait 40"), before);
 
     EXPECT_EQ(PictureAfter("key alt-0\nwait 80"), before);
+
+    // A screen opened meanwhile has the whole title above it.
+    const auto help = PictureAfter("key alt-3\nkey f1");
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 320; ++x) ASSERT_EQ(At(help, x, y), At(before, x, y)) << x << "," << y;
 }
 
 TEST_F(EditStepTest, OtherKeysWithoutAPictureOfTheirOwnSayWhatTheyDid) {
