@@ -5,6 +5,7 @@
 # what the build needs from the Debian mirror. Needs root, mmdebstrap and git; takes a while.
 # Usage: scripts/check-fresh-root.sh [RELEASE ...]
 #   KEEP_ROOT=1 keeps the roots (in /tmp/orvane-root-RELEASE.*) to look around afterwards.
+#   CMAKE_BUILD_PARALLEL_LEVEL=N limits the build jobs in the root (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo="$PWD"
@@ -57,6 +58,7 @@ for release in "${releases[@]}"; do
     echo "== $release: ./test.sh in the fresh root"
     start=$SECONDS
     if chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb \
+        CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
         /bin/bash -c 'cd /orvane && ./test.sh' >>"$log" 2>&1; then
         results+=("$release: ./test.sh passed in $((SECONDS - start)) s ($(chroot "$root" g++ -dumpfullversion 2>/dev/null | sed 's/^/GCC /'))")
     else
