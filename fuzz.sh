@@ -7,8 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 seconds="${1:-120}"
-# libFuzzer comes with clang (its runtime with the clang package's dependencies).
-scripts/install-deps.sh clang
+# libFuzzer comes with clang's run-time libraries.
+scripts/install-deps.sh --clang
 shift || true
 targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=(load_module smp_reader voc_reader wav_reader)

@@ -196,7 +196,7 @@ TEST_F(SampleFilesTest, FilesThatCannotBeOpenedChangeNothing) {
     const InstrumentRecord before = Instrument(*TheModule, 1);
     for (const auto& [name, message] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(ErrorShown([&] { LoadSample(name); }, message.size()), AsShown(message));
+        EXPECT_EQ(ErrorShown([&file = name] { LoadSample(file); }, message.size()), AsShown(message));
         const InstrumentRecord& inst = Instrument(*TheModule, 1);
         EXPECT_EQ(std::memcmp(&inst, &before, sizeof inst), 0);
         EXPECT_EQ(SampleOf(1), (std::vector<int8_t>{-1, 0, 127}));
