@@ -29,7 +29,7 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
         const ModulePtr m = MakeEmptyModule();
         if (!LoadModuleFile(*in, *m))
             std::cerr << "orvane-mod convert: cannot read " << WithModExtension(*in) << " as a module\n";
-        else if (!SaveModuleFile(*out, *m, &why))
+        else if (!SaveModuleFile(*out, *m, &why, platform::Durability::Remakeable))
             std::cerr << "orvane-mod convert: cannot write " << WithModExtension(*out) << ": " << why << "\n";
         else
             exitCode = 0;

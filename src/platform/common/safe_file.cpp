@@ -136,8 +136,9 @@ std::string OpenProblemText(int error) {
     return std::strerror(error);
 }
 
-bool SafeOpen(SafeFile& f, const std::string& hostPath) {
+bool SafeOpen(SafeFile& f, const std::string& hostPath, Durability durability) {
     f = SafeFile{};
+    f.durability = durability;
     const fs::path target = ResolveTarget(hostPath.empty() ? fs::path(".") : fs::path(hostPath));
     f.target = target.string();
     f.directory = target.has_parent_path() ? target.parent_path().string() : std::string(".");
@@ -197,7 +198,7 @@ bool SafeCommit(SafeFile& f) {
         struct stat old {};
         if (::stat(f.target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(f.fd, old.st_mode & 07777);
         // On the disk before it replaces the old file.
-        if (::fsync(f.fd) != 0) Fail(f, errno);
+        if (f.durability == Durability::Durable && ::fsync(f.fd) != 0) Fail(f, errno);
     }
     if (f.error == 0 && f.temporary.empty()) NameTemporary(f);
     if (::close(f.fd) != 0) Fail(f, errno);
@@ -209,6 +210,7 @@ bool SafeCommit(SafeFile& f) {
         return false;
     }
     f.temporary.clear();
+    if (f.durability != Durability::Durable) return true;
     // The rename itself is made durable with the folder.
     const int dir = ::open(f.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -231,9 +233,10 @@ std::string SafeErrorText(const SafeFile& f) {
     return std::strerror(f.error);
 }
 
-bool SafeWriteFile(const std::string& hostPath, const void* data, size_t count, std::string* errorText) {
+bool SafeWriteFile(const std::string& hostPath, const void* data, size_t count, std::string* errorText,
+                   Durability durability) {
     SafeFile f;
-    const bool ok = SafeOpen(f, hostPath) && SafeWrite(f, data, count) && SafeCommit(f);
+    const bool ok = SafeOpen(f, hostPath, durability) && SafeWrite(f, data, count) && SafeCommit(f);
     if (!ok) {
         SafeAbort(f);
         if (errorText) *errorText = SafeErrorText(f);
