@@ -99,6 +99,11 @@ TEST_F(SafeFileTest, ARemakeableFileReplacesTheOldOneWhole) {
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(Entries(), 1u);
+    // And where there was no file before.
+    ASSERT_TRUE(platform::SafeWriteFile((dir / "first.wav").string(), "first", 5, nullptr,
+                                        platform::Durability::Remakeable));
+    EXPECT_EQ(Read(dir / "first.wav"), "first");
+    EXPECT_EQ(Entries(), 2u);
 }
 
 TEST_F(SafeFileTest, AHeaderFilledInLastLandsInPlace) {

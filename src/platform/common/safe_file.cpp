@@ -101,6 +101,24 @@ bool WriteAll(SafeFile& f, const uint8_t* bytes, size_t count, int64_t offset) {
     return true;
 }
 
+// Puts the temporary in the target's place. A remakeable file swaps names with the old one,
+// which is then removed: renaming over an existing file makes some file systems start
+// writing the new one out at once, and a remakeable file need not wait for the disk. Where
+// the swap is not to be had (no old file, or a file system without it), a plain rename.
+bool Replace(SafeFile& f) {
+#ifdef RENAME_EXCHANGE
+    if (f.durability == Durability::Remakeable) {
+        if (::renameat2(AT_FDCWD, f.temporary.c_str(), AT_FDCWD, f.target.c_str(), RENAME_EXCHANGE) == 0) {
+            ::unlink(f.temporary.c_str());  // the old file now
+            return true;
+        }
+    }
+#endif
+    if (::rename(f.temporary.c_str(), f.target.c_str()) == 0) return true;
+    Fail(f, errno);
+    return false;
+}
+
 }  // namespace
 
 std::FILE* OpenRegularForReading(const std::string& hostPath) {
@@ -203,7 +221,7 @@ bool SafeCommit(SafeFile& f) {
     if (f.error == 0 && f.temporary.empty()) NameTemporary(f);
     if (::close(f.fd) != 0) Fail(f, errno);
     f.fd = -1;
-    if (f.error == 0 && ::rename(f.temporary.c_str(), f.target.c_str()) != 0) Fail(f, errno);
+    if (f.error == 0) Replace(f);
     if (f.error != 0) {
         if (!f.temporary.empty()) ::unlink(f.temporary.c_str());
         f.temporary.clear();
