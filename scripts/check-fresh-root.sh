@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Checks by hand that ./test.sh passes on a machine that has nothing installed yet: for each
+# Checks by hand that the suite passes on a machine that has nothing installed yet: for each
 # Debian release named (default: trixie bookworm) it makes a fresh root with mmdebstrap, puts a
-# clean clone of the committed tree in it and runs ./test.sh there under chroot, which installs
-# what the build needs from the Debian mirror. Needs root, mmdebstrap and git; takes a while.
+# clean clone of the committed tree in it and runs ./test.sh --clang there (as CI does) under
+# chroot, which installs what the build needs from the Debian mirror. Needs root, mmdebstrap
+# and git; takes a while.
 # Usage: scripts/check-fresh-root.sh [RELEASE ...]
 #   KEEP_ROOT=1 keeps the roots (in /tmp/orvane-root-RELEASE.*) to look around afterwards.
 #   CMAKE_BUILD_PARALLEL_LEVEL=N limits the build jobs in the root (default: all cores).
@@ -55,14 +56,14 @@ for release in "${releases[@]}"; do
     bind /dev "$root/dev"
     bind /dev/pts "$root/dev/pts"
     mkdir -p "$root/dev/shm"
-    echo "== $release: ./test.sh in the fresh root"
+    echo "== $release: ./test.sh --clang in the fresh root"
     start=$SECONDS
     if chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb \
         CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
-        /bin/bash -c 'cd /orvane && ./test.sh' >>"$log" 2>&1; then
-        results+=("$release: ./test.sh passed in $((SECONDS - start)) s ($(chroot "$root" g++ -dumpfullversion 2>/dev/null | sed 's/^/GCC /'))")
+        /bin/bash -c 'cd /orvane && ./test.sh --clang' >>"$log" 2>&1; then
+        results+=("$release: ./test.sh --clang passed in $((SECONDS - start)) s (GCC $(chroot "$root" g++ -dumpfullversion 2>/dev/null), $(chroot "$root" clang++ --version 2>/dev/null | head -1))")
     else
-        results+=("$release: ./test.sh FAILED after $((SECONDS - start)) s (see $log)")
+        results+=("$release: ./test.sh --clang FAILED after $((SECONDS - start)) s (see $log)")
         failures=$((failures + 1))
         tail -30 "$log"
     fi
