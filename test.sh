@@ -22,8 +22,12 @@ scripts/install-deps.sh "${deps[@]}"
 sanitized=()
 rnd_bits=$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo 0)
 if [[ $rnd_bits -gt 28 ]]; then
-    sanitized=(setarch "$(uname -m)" -R)
-    echo "test.sh: vm.mmap_rnd_bits is $rnd_bits: the sanitized programs run without address randomisation (setarch -R)"
+    if setarch "$(uname -m)" -R true 2>/dev/null; then
+        sanitized=(setarch "$(uname -m)" -R)
+        echo "test.sh: vm.mmap_rnd_bits is $rnd_bits: the sanitized programs run without address randomisation (setarch -R)"
+    else
+        echo "test.sh: vm.mmap_rnd_bits is $rnd_bits and setarch -R is refused here: the sanitizers may abort"
+    fi
 fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
