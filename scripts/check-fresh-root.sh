@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks by hand that the suite passes on a machine that has nothing installed yet: for each
 # Debian release named (default: trixie bookworm) it makes a fresh root with mmdebstrap, puts a
-# clean clone of the committed tree in it and runs ./test.sh --clang there (as CI does) under
-# chroot, which installs what the build needs from the Debian mirror. Needs root, mmdebstrap
-# and git; takes a while.
+# clean clone of the committed tree in it and runs ./run.sh, then ./test.sh --clang (as CI
+# does) there under chroot; they install what they need from the Debian mirror. Needs root,
+# mmdebstrap and git; takes a while.
 # Usage: scripts/check-fresh-root.sh [RELEASE ...]
 #   KEEP_ROOT=1 keeps the roots (in /tmp/orvane-root-RELEASE.*) to look around afterwards.
 #   CMAKE_BUILD_PARALLEL_LEVEL=N limits the build jobs in the root (default: all cores).
@@ -56,11 +56,32 @@ for release in "${releases[@]}"; do
     bind /dev "$root/dev"
     bind /dev/pts "$root/dev/pts"
     mkdir -p "$root/dev/shm"
+    in_root=(chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb
+             CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}")
+    # ./run.sh first: it installs only what the program needs, builds it and starts it (here
+    # without a display or a sound card, ended once it has run for a few seconds).
+    echo "== $release: ./run.sh in the fresh root"
+    start=$SECONDS
+    if "${in_root[@]}" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy /bin/bash -c '
+        cd /orvane
+        ./run.sh & pid=$!
+        # run.sh becomes the program once it is built.
+        while kill -0 $pid 2>/dev/null && [[ "$(readlink /proc/$pid/exe)" != */build/src/orvane ]]; do
+            sleep 1
+        done
+        sleep 5
+        kill $pid 2>/dev/null || { echo "run.sh: the program is not running"; exit 1; }
+        if dpkg-query -W -f="\${Status}" libgtest-dev 2>/dev/null | grep -q "install ok installed"; then
+            echo "run.sh installed the test libraries"; exit 1
+        fi' >>"$log" 2>&1; then
+        results+=("$release: ./run.sh built and started the program in $((SECONDS - start)) s, without the test libraries")
+    else
+        results+=("$release: ./run.sh FAILED (see $log)")
+        failures=$((failures + 1))
+    fi
     echo "== $release: ./test.sh --clang in the fresh root"
     start=$SECONDS
-    if chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb \
-        CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
-        /bin/bash -c 'cd /orvane && ./test.sh --clang' >>"$log" 2>&1; then
+    if "${in_root[@]}" /bin/bash -c 'cd /orvane && ./test.sh --clang' >>"$log" 2>&1; then
         results+=("$release: ./test.sh --clang passed in $((SECONDS - start)) s (GCC $(chroot "$root" g++ -dumpfullversion 2>/dev/null), $(chroot "$root" clang++ --version 2>/dev/null | head -1))")
     else
         results+=("$release: ./test.sh --clang FAILED after $((SECONDS - start)) s (see $log)")
