@@ -212,6 +212,7 @@ bool ConsumeScript(bool pastWaitingKey = false) {
                 M.shift = cmd.down;
                 break;
             case Op::Wait:
+                if (cmd.count == 0) break;  // no time at all: the next command runs now
                 M.waitUntil = M.now + static_cast<uint64_t>(cmd.count) * UnitsPerPicture;
                 return false;
             case Op::Shot: {
