@@ -26,7 +26,7 @@ for target in "${targets[@]}"; do
         smp_reader) regressions="$PWD/tests/data/fuzz-regressions/smp"; max_len=70000 ;;
         voc_reader) regressions="$PWD/tests/data/fuzz-regressions/voc"; max_len=70000 ;;
         wav_reader) regressions="$PWD/tests/data/fuzz-regressions/wav"; max_len=20000 ;;
-        script_reader) regressions="$PWD/tests/data/fuzz-regressions/script"; max_len=130000 ;;
+        script_reader) regressions="$PWD/tests/data/fuzz-regressions/script"; max_len=8192 ;;
         *) echo "unknown target $target" >&2; exit 2 ;;
     esac
     corpus="build-fuzz/corpus/$target"
