@@ -210,8 +210,8 @@ bool HasWildcard(const std::string& text) {
 }
 
 // The chosen entry's path: the mask's folders as the host spells them, then the name as
-// listed. A name with a "\\" in it follows the folders in the host's own form, so that the
-// "\\" stays part of the name and the file listed is the file opened.
+// listed. A name with a "\" in it follows the folders in the host's own form, so that the
+// "\" stays part of the name and the file listed is the file opened.
 std::string ChosenPath(const std::string& mask, const std::string& name) {
     const std::string directory = platform::ExistingNameCase(DirectoryPart(mask));
     if (name.find('\\') == std::string::npos || directory.empty()) return directory + name;

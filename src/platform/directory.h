@@ -26,9 +26,10 @@ struct FindState {
 };
 
 // Finds the first entry matching mask (a DOS pattern, possibly behind a directory part with
-// "/" or "\" separators, spelt in any case, and a drive prefix, which is ignored). As under DOS, ordinary
-// files always match; hidden, system and directory entries only when attr names them. false when nothing
-// (more) matches; state.unreadable tells a directory that could not be read from one where nothing matched.
+// "/" or "\" separators and a drive prefix, which is ignored). The folders may be spelt in any
+// case. As under DOS, ordinary files always match; hidden, system and directory entries only
+// when attr names them. false when nothing (more) matches; state.unreadable tells a directory
+// that could not be read from one where nothing matched.
 bool FindFirst(const std::string& mask, uint8_t attr, FindEntry& entry, FindState& state);
 bool FindNext(FindEntry& entry, FindState& state);
 
