@@ -106,13 +106,32 @@ std::string WithModExtension(const std::string& name) {
     return (name + ".MOD").substr(0, 255);
 }
 
+namespace {
+
+// Pattern slots past the stored ones hold nothing, whatever a layout tried before.
+void ClearUnusedPatterns(Module& m) {
+    for (int p = m.patternCount; p < MaxPatterns; ++p) std::memset(&m.patterns[p], 0, sizeof(Pattern));
+}
+
+bool ReadWholeModule(FileCursor& file, Module& m) {
+    const bool result = ReadModule(file, m);
+    TakeIoResult(file);
+    ClearUnusedPatterns(m);
+    return result;
+}
+
+}  // namespace
+
 bool LoadModuleFile(const std::string& name, Module& m) {
     FileCursor file;
-    if (!OpenForReading(file, platform::HostPath(WithModExtension(name)))) return false;
-    const bool result = ReadModule(file, m);
-    CloseFile(file);
-    TakeIoResult(file);
-    return result;
+    if (!OpenForReading(file, platform::HostPath(WithModExtension(name)), ModuleReachBytes)) return false;
+    return ReadWholeModule(file, m);
+}
+
+bool ReadModuleBytes(const uint8_t* data, size_t size, Module& m) {
+    FileCursor file;
+    OpenBytes(file, data, size);
+    return ReadWholeModule(file, m);
 }
 
 bool ReadModule(FileCursor& file, Module& m) {
@@ -183,15 +202,20 @@ bool ReadModFile(FileCursor& file, Module& m) {
 
     ReadBytes(file, &m.patternCount, 1);
     ReadBytes(file, &m.restartByte, 1);
-    const int songLength = m.patternCount == 0 ? 127 : m.patternCount;
+    const uint8_t songLength = m.patternCount;
     m.patternCount = 0;
     ReadBytes(file, m.orders.data(), m.orders.size());
 
-    // Every scanned entry below 64 counts towards the stored patterns, one past the song length too.
-    for (int k = 0; k <= songLength && k < OrderCount; ++k)
-        if (m.orders[k] >= m.patternCount && m.orders[k] <= 63)
-            m.patternCount = static_cast<uint8_t>(m.orders[k] + 1);
-    for (int k = OrderCount - 1; k >= 1 && m.orders[k] == 0; --k) m.orders[k] = EndOfSong;
+    // Every entry below 64 counts towards the stored patterns, those past the song length too:
+    // other players store and count them so.
+    for (const uint8_t entry : m.orders)
+        if (entry >= m.patternCount && entry <= 63) m.patternCount = static_cast<uint8_t>(entry + 1);
+    // A true song length ends the song; without one, trailing entries of pattern 0 are taken as
+    // the unused rest of the table.
+    if (songLength >= 1 && songLength <= OrderCount)
+        std::fill(m.orders.begin() + songLength, m.orders.end(), EndOfSong);
+    else
+        for (int k = OrderCount - 1; k >= 1 && m.orders[k] == 0; --k) m.orders[k] = EndOfSong;
 
     int storedCount = m.patternCount;
     if (m.patternCount > MaxPatterns) m.patternCount = MaxPatterns;

@@ -83,8 +83,8 @@ TEST_F(ModTool, InfoJsonHasExactlyTheKeysAndTheChecksums) {
     EXPECT_TRUE(j["instruments"][1]["sampleCrc32"].is_null());
     EXPECT_EQ(j["instruments"][1]["volume"], 0) << "an image sets every instrument's words";
 
-    // The whole area of 60 patterns in cell field order: the one cell that is set, then zeros.
-    Bytes area(60 * 1024, 0);
+    // The one stored pattern in cell field order: the one cell that is set, then zeros.
+    Bytes area(1024, 0);
     PutText(area, 0, "\x25\x07\x0C\x03");
     EXPECT_EQ(j["patternsCrc32"], crc32(crc32(0L, Z_NULL, 0), area.data(), static_cast<uInt>(area.size())));
 }
