@@ -102,7 +102,8 @@ void ReadSample(FileCursor& file, InstrumentRecord& inst) {
 }  // namespace
 
 std::string WithModExtension(const std::string& name) {
-    if (name.find('.') != std::string::npos) return name;
+    // A name that already names something (/dev/null, a folder) is taken as it stands.
+    if (name.find('.') != std::string::npos || platform::PathExists(name)) return name;
     return (name + ".MOD").substr(0, 255);
 }
 

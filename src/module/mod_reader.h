@@ -6,7 +6,7 @@
 #include "module/file_cursor.h"
 #include "module/module.h"
 
-// Opens name (".MOD" appended when it has no "." anywhere) and reads it into m. The caller puts
+// Opens name (WithModExtension) and reads it into m. The caller puts
 // m into the empty state first; after false m keeps whatever was read.
 bool LoadModuleFile(const std::string& name, Module& m);
 // Reads a module file's bytes into m, as LoadModuleFile reads the file.
@@ -19,5 +19,6 @@ bool ReadModule(FileCursor& file, Module& m);
 // Reads a MOD file from the current position.
 bool ReadModFile(FileCursor& file, Module& m);
 
-// The name a module file is opened or created under: ".MOD" appended when it has no ".".
+// The name a module file is opened or created under: ".MOD" appended when it has no "." and
+// names nothing that exists.
 std::string WithModExtension(const std::string& name);
