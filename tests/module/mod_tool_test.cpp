@@ -177,6 +177,13 @@ TEST_F(ModTool, ConvertWritesWhatTheWriterWritesAndFailsWithOneLine) {
     EXPECT_EQ(Run("convert " + Path("in.mod") + " " + Path("nowhere/x.mod")), 1);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(Run("convert " + Path("in.mod")), 2);
+    EXPECT_EQ(Run("convert " + Path("in.mod") + " ''"), 2);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+
+    // A name that exists gets no ".MOD": a device is refused as it stands.
+    EXPECT_EQ(Run("convert " + Path("in.mod") + " /dev/full"), 1);
+    EXPECT_NE(err.find("/dev/full: not a regular file"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists("/dev/full.MOD"));
 
     // A disk that fills up (a file size limit of 512 bytes, its signal ignored) leaves the old
     // file as it was and nothing beside it; a FIFO as the target is refused and left alone.
