@@ -181,6 +181,7 @@ TEST_F(ModTool, ConvertWritesWhatTheWriterWritesAndFailsWithOneLine) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 
     // A name that exists gets no ".MOD": a device is refused as it stands.
+    ASSERT_FALSE(std::filesystem::exists("/dev/full.MOD")) << "left by an earlier run";
     EXPECT_EQ(Run("convert " + Path("in.mod") + " /dev/full"), 1);
     EXPECT_NE(err.find("/dev/full: not a regular file"), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists("/dev/full.MOD"));
