@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "module/byte_order.h"
 #include "platform/directory.h"
@@ -53,25 +54,24 @@ void ReadModEntry(FileCursor& file, InstrumentRecord& inst) {
     inst.repeatLength = word(28, inst.repeatLength);
 }
 
-// Reads count patterns of 4-byte cells (in PatternCell field order) over the pattern area.
+// Reads count patterns of 4-byte cells (in PatternCell field order) over the pattern area. A
+// read that ends early changes only the fields it reached; the rest keep their values.
 void ReadPatternCells(FileCursor& file, Module& m, int count) {
-    std::array<uint8_t, PatternBytes> bytes{};
-    for (int p = 0; p < count; ++p) {
-        PatternCell* cells = &m.patterns[p][0][0];
-        for (int c = 0; c < RowsPerPattern * TrackCount; ++c) {
-            bytes[c * 4 + 0] = cells[c].note;
-            bytes[c * 4 + 1] = cells[c].effectParam;
-            bytes[c * 4 + 2] = cells[c].effectCommand;
-            bytes[c * 4 + 3] = cells[c].instrument;
-        }
-        ReadBytes(file, bytes.data(), bytes.size());
-        for (int c = 0; c < RowsPerPattern * TrackCount; ++c) {
-            cells[c].note = bytes[c * 4 + 0];
-            cells[c].effectParam = bytes[c * 4 + 1];
-            cells[c].effectCommand = bytes[c * 4 + 2];
-            cells[c].instrument = bytes[c * 4 + 3];
-        }
+    std::vector<uint8_t> bytes(static_cast<size_t>(count) * PatternBytes);
+    const size_t got = ReadBytes(file, bytes.data(), bytes.size());
+    PatternCell* cells = &m.patterns[0][0][0];
+    const uint8_t* b = bytes.data();
+    const size_t whole = got / 4;
+    for (size_t c = 0; c < whole; ++c, b += 4) {
+        cells[c].note = b[0];
+        cells[c].effectParam = b[1];
+        cells[c].effectCommand = b[2];
+        cells[c].instrument = b[3];
     }
+    const size_t part = got % 4;
+    if (part > 0) cells[whole].note = b[0];
+    if (part > 1) cells[whole].effectParam = b[1];
+    if (part > 2) cells[whole].effectCommand = b[2];
 }
 
 // Turns a MOD cell b0 b1 b2 b3, read into the PatternCell's four bytes, into the cell itself.
