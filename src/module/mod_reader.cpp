@@ -227,9 +227,13 @@ bool ReadModFile(FileCursor& file, Module& m) {
 
     if (instrumentsInFile == 31) ReadBytes(file, signature.data(), signature.size());
     ReadPatternCells(file, m, m.patternCount);
-    for (int p = 0; p < m.patternCount; ++p)
+    static constexpr Pattern EmptyPattern{};
+    for (int p = 0; p < m.patternCount; ++p) {
+        // An empty cell converts to itself, so an empty pattern needs no look at its cells.
+        if (std::memcmp(m.patterns[p], EmptyPattern, sizeof(Pattern)) == 0) continue;
         for (auto& row : m.patterns[p])
             for (PatternCell& cell : row) ConvertModCell(cell);
+    }
 
     std::array<uint8_t, PatternBytes> skipped{};
     for (; storedCount > MaxPatterns; --storedCount) ReadBytes(file, skipped.data(), skipped.size());
