@@ -197,14 +197,15 @@ TEST_F(SampleFilesTest, FilesThatCannotBeOpenedChangeNothing) {
         {garbage, "Error opening wav file.", "not a sound file, or a damaged one"},
     };
     const InstrumentRecord before = Instrument(*TheModule, 1);
-    for (const auto& [name, message, reason] : cases) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(ErrorLines([&] { LoadSample(name); }, message, reason), AsShown(message + "^" + reason));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ErrorLines([&] { LoadSample(c.name); }, c.message, c.reason),
+                  AsShown(c.message + "^" + c.reason));
         const InstrumentRecord& inst = Instrument(*TheModule, 1);
         EXPECT_EQ(std::memcmp(&inst, &before, sizeof inst), 0);
         EXPECT_EQ(SampleOf(1), (std::vector<int8_t>{-1, 0, 127}));
         EXPECT_TRUE(ModuleSaved);
-        EXPECT_EQ(SampleFileName, name);
+        EXPECT_EQ(SampleFileName, c.name);
     }
 }
 
