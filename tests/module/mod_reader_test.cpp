@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <random>
 
 #include "mod_files.h"
@@ -351,6 +352,33 @@ TEST_F(ModReader, EveryTruncationOfAValidModuleIsFalseAndLeaksNothing) {
         FreeAllSamples(*module);
         ExpectAllBlocksFree(Limit);
     }
+}
+
+TEST_F(ModReader, BytesInMemoryReadAsTheFileReads) {
+    const auto fromBytes = std::make_unique<Module>();
+    std::memset(static_cast<void*>(fromBytes.get()), 0, sizeof(Module));
+    for (const Bytes& whole : ValidModules()) {
+        for (size_t size : {size_t{0}, size_t{1}, size_t{20}, size_t{950}, size_t{951}, size_t{1080},
+                            size_t{1084}, size_t{2107}, size_t{3131}, whole.size() - 1, whole.size()}) {
+            const Bytes input(whole.begin(), whole.begin() + static_cast<long>(std::min(size, whole.size())));
+            ClearModule(*module);
+            ClearModule(*fromBytes);
+            const bool fileOk = LoadModuleFile(Write("same.mod", input), *module);
+            EXPECT_EQ(ReadModuleBytes(input.data(), input.size(), *fromBytes), fileOk) << size;
+            EXPECT_EQ(std::memcmp(module->patterns, fromBytes->patterns, sizeof module->patterns), 0) << size;
+            EXPECT_EQ(module->orders, fromBytes->orders) << size;
+            EXPECT_EQ(module->patternCount, fromBytes->patternCount) << size;
+            for (int i = 0; i < InstrumentCount; ++i) {
+                const InstrumentRecord &a = module->instruments[i], &b = fromBytes->instruments[i];
+                EXPECT_EQ(a.length, b.length) << size;
+                EXPECT_EQ(a.volume, b.volume) << size;
+                EXPECT_EQ(BlockBytes(a.sampleSegment, a.length), BlockBytes(b.sampleSegment, b.length))
+                    << size;
+            }
+        }
+    }
+    FreeAllSamples(*module);
+    FreeAllSamples(*fromBytes);
 }
 
 TEST_F(ModReader, SurvivesGarbageAndFieldsAtTheirMaxima) {
