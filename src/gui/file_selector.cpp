@@ -63,9 +63,9 @@ bool IsDirectory(const FileEntry& entry) {
     return entry.attr == platform::AttrDirectory;
 }
 
-// Everything up to the last "\", "/" or ":".
+// Everything up to the last "\", "/" or, on a host with drives, ":".
 std::string DirectoryPart(const std::string& mask) {
-    const size_t cut = mask.find_last_of("\\/:");
+    const size_t cut = mask.find_last_of(platform::HasDrive(mask) ? "\\/:" : "\\/");
     return cut == std::string::npos ? std::string() : mask.substr(0, cut + 1);
 }
 
@@ -237,7 +237,7 @@ void EnterDirectory(Listing& l, const FileEntry& entry) {
 
 }  // namespace
 
-std::string SelectFile(std::string_view title, std::string_view mask) {
+static std::string ChooseFile(std::string_view title, std::string_view mask) {
     Listing l;
     l.mask = std::string(mask);
     ReadDirectory(l);
@@ -303,4 +303,12 @@ std::string SelectFile(std::string_view title, std::string_view mask) {
         }
         return ChosenPath(l.mask, chosen->name);
     }
+}
+
+std::string SelectFile(std::string_view title, std::string_view mask) {
+    // A cancelled choice leaves the current directory where it was, whatever was entered.
+    const std::string directory = platform::GetCurrentDir();
+    std::string chosen = ChooseFile(title, mask);
+    if (chosen.empty()) platform::SetCurrentDir(directory);
+    return chosen;
 }

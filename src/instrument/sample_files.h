@@ -16,5 +16,7 @@ void LoadSample(const std::string& fileName);
 void SaveSample();
 
 // Writes inst and its sample to fileName in the format its name selects, through the safe
-// write path: false when the file cannot be made or written, the old file left as it was.
-bool WriteSampleFile(const InstrumentRecord& inst, const std::string& fileName);
+// write path: false when the file cannot be made or written, the old file left as it was, and
+// errorText (when given) says why.
+bool WriteSampleFile(const InstrumentRecord& inst, const std::string& fileName,
+                     std::string* errorText = nullptr);

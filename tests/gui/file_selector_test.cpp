@@ -228,7 +228,9 @@ TEST_F(FileSelectorTest, TheMasksDirectoryPartComesBeforeTheChosenName) {
     fs::create_directory("SUB");
     Files({"SUB/SONG.MOD", "TOP.MOD"});
     EXPECT_EQ(Select("key enter", "SUB\\*.MOD"), "SUB\\SONG.MOD");
-    EXPECT_EQ(Select("key enter", "C:SUB\\*.MOD"), "C:SUB\\SONG.MOD");
+    // Without drives on this host a letter and a colon start a name, not a directory part.
+    Files({"x:one.mod"});
+    EXPECT_EQ(Select("key enter", "x:*.MOD"), "x:one.mod");
     EXPECT_EQ(Select("key enter", (root_ / "SUB" / "*.MOD").string()), (root_ / "SUB" / "SONG.MOD").string());
     // The directories listed are those of the current directory.
     const auto shown = Shown("", "SUB\\*.MOD");

@@ -83,8 +83,8 @@ TEST_F(ModTool, InfoJsonHasExactlyTheKeysAndTheChecksums) {
     EXPECT_TRUE(j["instruments"][1]["sampleCrc32"].is_null());
     EXPECT_EQ(j["instruments"][1]["volume"], 0) << "an image sets every instrument's words";
 
-    // The whole area of 60 patterns in cell field order: the one cell that is set, then zeros.
-    Bytes area(60 * 1024, 0);
+    // The one stored pattern in cell field order: the one cell that is set, then zeros.
+    Bytes area(1024, 0);
     PutText(area, 0, "\x25\x07\x0C\x03");
     EXPECT_EQ(j["patternsCrc32"], crc32(crc32(0L, Z_NULL, 0), area.data(), static_cast<uInt>(area.size())));
 }
@@ -191,6 +191,14 @@ TEST_F(ModTool, ConvertWritesWhatTheWriterWritesAndFailsWithOneLine) {
     EXPECT_EQ(Run("convert " + Path("in.mod") + " " + Path("nowhere/x.mod")), 1);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(Run("convert " + Path("in.mod")), 2);
+    EXPECT_EQ(Run("convert " + Path("in.mod") + " ''"), 2);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+
+    // A name that exists gets no ".MOD": a device is refused as it stands.
+    ASSERT_FALSE(std::filesystem::exists("/dev/full.MOD")) << "left by an earlier run";
+    EXPECT_EQ(Run("convert " + Path("in.mod") + " /dev/full"), 1);
+    EXPECT_NE(err.find("/dev/full: not a regular file"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists("/dev/full.MOD"));
 
     // A disk that fills up (a file size limit of 512 bytes, its signal ignored) leaves the old
     // file as it was and nothing beside it; a FIFO as the target is refused and left alone.

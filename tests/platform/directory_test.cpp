@@ -119,8 +119,11 @@ TEST_F(DirectoryTest, HiddenFilesOnlyWhenAskedFor) {
     EXPECT_EQ(Find((root_ / "*.mod").string(), platform::AttrArchive | platform::AttrHidden).size(), 4u);
 }
 
-TEST_F(DirectoryTest, BackslashesAndDrivePrefixesAreHostPaths) {
-    EXPECT_EQ(platform::HostPath("C:\\MODS\\SONG.MOD"), "/MODS/SONG.MOD");
+TEST_F(DirectoryTest, BackslashesAreHostPathsAndALetterWithAColonIsPartOfTheName) {
+    // This host has no drives: "C:" stays in the name.
+    EXPECT_EQ(platform::HostPath("C:\\MODS\\SONG.MOD"), "C:/MODS/SONG.MOD");
+    EXPECT_FALSE(platform::HasDrive("x:demo.mod"));
+    EXPECT_EQ(platform::HostPath("x:demo.mod"), "x:demo.mod");
     const std::string previous = platform::GetCurrentDir();
     ASSERT_TRUE(platform::SetCurrentDir(root_.string()));
     EXPECT_EQ(Find("SONGS\\..\\*.SMP", platform::AttrArchive).size(), 1u);

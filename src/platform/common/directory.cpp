@@ -74,8 +74,32 @@ bool AttributesWanted(uint8_t entryAttr, uint8_t searchAttr) {
 
 }  // namespace
 
+#ifdef _WIN32
+constexpr bool HostHasDrives = true;
+#else
+constexpr bool HostHasDrives = false;
+#endif
+
 bool HasDrive(const std::string& dosPath) {
-    return dosPath.size() >= 2 && dosPath[1] == ':' && std::isalpha(static_cast<unsigned char>(dosPath[0]));
+    return HostHasDrives && dosPath.size() >= 2 && dosPath[1] == ':' &&
+           std::isalpha(static_cast<unsigned char>(dosPath[0]));
+}
+
+std::string WholePath(const std::string& dosPath) {
+    std::error_code ec;
+    const fs::path host = HostPath(dosPath);
+    const fs::path whole = fs::absolute(host, ec);
+    return ec ? host.string() : whole.lexically_normal().string();
+}
+
+bool PathExists(const std::string& dosPath) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(HostPath(dosPath), ec));
+}
+
+bool SameFile(const std::string& hostA, const std::string& hostB) {
+    std::error_code ec;
+    return fs::equivalent(hostA, hostB, ec) && !ec;
 }
 
 std::string HostPath(const std::string& dosPath) {
