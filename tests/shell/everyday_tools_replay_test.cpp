@@ -44,9 +44,13 @@ bool PlayScreenShown(const fs::path& shot) {
 }
 
 TEST(EverydayToolsReplay, StepTransposeAndLoopPlayOnTheDemoSong) {
+    // The song as the program saves it untouched (F2, Enter), to compare with.
+    const fs::path saved = ScratchDir() / "SAVED.MOD";
+    fs::copy_file(ORVANE_SOURCE_DIR "/examples/demo.mod", saved, fs::copy_options::overwrite_existing);
+    ASSERT_EQ(Replay("key f2\nkey enter\n", saved), 0);
+    const std::vector<uint8_t> before = Slurp(saved);
     const fs::path module = ScratchDir() / "TOOLS.MOD";
     fs::copy_file(ORVANE_SOURCE_DIR "/examples/demo.mod", module, fs::copy_options::overwrite_existing);
-    const std::vector<uint8_t> before = Slurp(module);
     const fs::path looped = ScratchDir() / "looped.png";
     const fs::path once = ScratchDir() / "once.png";
     // Three notes at step 1 into the empty rows 0..2 of track 1, marked as a block and raised
@@ -66,10 +70,10 @@ TEST(EverydayToolsReplay, StepTransposeAndLoopPlayOnTheDemoSong) {
     EXPECT_EQ(CellBytes(after, 0, 0, 0), (std::vector<uint8_t>{0x01, 0x94, 0x00, 0x00}));
     EXPECT_EQ(CellBytes(after, 0, 1, 0), (std::vector<uint8_t>{0x01, 0x68, 0x00, 0x00}));
     EXPECT_EQ(CellBytes(after, 0, 2, 0), (std::vector<uint8_t>{0x00, 0xA0, 0x00, 0x00}));
-    // Every other byte as it was.
+    // Every other byte as the untouched song saves it.
     size_t changed = 0;
     for (size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i];
-    EXPECT_LE(changed, 6u);
+    EXPECT_EQ(changed, 5u);  // the high byte of the period of F-3 is 0, as in an empty cell
 
     EXPECT_FALSE(PlayScreenShown(once));
     EXPECT_TRUE(PlayScreenShown(looped));
