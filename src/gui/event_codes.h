@@ -13,7 +13,9 @@ constexpr EventCode MouseBase = 2000;
 constexpr EventCode KeyBackspace = 8;
 constexpr EventCode KeyCtrlK = 11;
 constexpr EventCode KeyEnter = 13;
+constexpr EventCode KeyCtrlR = 18;
 constexpr EventCode KeyCtrlY = 25;
+constexpr EventCode KeyCtrlZ = 26;
 constexpr EventCode KeyEsc = 27;
 constexpr EventCode KeySpace = 32;
 

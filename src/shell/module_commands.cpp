@@ -8,6 +8,7 @@
 #include "gui/framebuffer.h"
 #include "gui/input_events.h"
 #include "gui/text_input.h"
+#include "module/edit_path.h"
 #include "module/editor_state.h"
 #include "module/mod_reader.h"
 #include "module/mod_writer.h"
@@ -36,7 +37,7 @@ bool LoadCurrentName(bool report) {
     ClearModule(*TheModule);
     const bool loaded = LoadModuleFile(ModuleFileName, *TheModule);
     if (loaded)
-        ModuleSaved = true;
+        MarkSongSaved();
     else if (report)
         ErrorBox("ERROR OPENING FILE");
     DrawMainScreen();
@@ -74,7 +75,7 @@ bool SaveModuleCommand(bool interactive) {
     }
     StopPlayback();
     if (SaveModuleFile(ModuleFileName, *TheModule)) {
-        ModuleSaved = true;
+        MarkSongSaved();
         return true;
     }
     ErrorBox("CANNOT WRITE " + ModuleFileName);
@@ -82,7 +83,7 @@ bool SaveModuleCommand(bool interactive) {
 }
 
 void EditModuleName() {
-    if (EditNameField(66, 177, TheModule->name, sizeof TheModule->name)) ModuleSaved = false;
+    EditNameField(66, 177, TheModule->name, sizeof TheModule->name);
     DrawModuleNameField();
 }
 

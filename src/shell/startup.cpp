@@ -6,6 +6,7 @@
 
 #include "gui/framebuffer.h"
 #include "gui/input_events.h"
+#include "module/edit_path.h"
 #include "module/editor_state.h"
 #include "module/mod_reader.h"
 #include "platform/console.h"
@@ -67,6 +68,8 @@ void StartEditor() {
     // The first load shows nothing on the screen when it fails; the terminal gets one line
     // that says why.
     if (!LoadModuleCommand(false) && ModuleNamedOnCommandLine(CommandLine)) NoteUnreadModule(ModuleFileName);
+    // The song as the first load left it is the saved one, with nothing to undo.
+    BeginEditPath();
 
     const int device = OutputOptionFrom(CommandLine);
     if (device >= 0) OutputDevice = static_cast<uint8_t>(device);
