@@ -132,6 +132,9 @@ struct Step {
     bool namesFile = false;
     std::string fileBefore;
     std::string fileAfter;
+    // A step that loaded a song keeps the saved song of the other side (before the load while
+    // it is done, the loaded one while it is undone), with its blocks.
+    std::unique_ptr<Module> otherSaved;
     size_t bytes = 0;
 };
 
@@ -144,6 +147,8 @@ struct History {
     size_t bytes = 0;
     std::bitset<RegionCount> unsaved;
     View view{};
+    bool inCommand = false;
+    std::unique_ptr<Module> savedBefore;  // the saved song before the command marked a new one
     size_t maxSteps = MaxUndoSteps;
     size_t budgetBytes = UndoBudgetBytes;
     uint32_t generation = 0;
@@ -167,9 +172,17 @@ void ForEachBlock(const Step& step, F f) {
     }
 }
 
+// A copy of a song lets go of the blocks it holds.
+void Release(std::unique_ptr<Module>& copy) {
+    if (!copy) return;
+    FreeAllSamples(*copy);
+    copy.reset();
+}
+
 size_t StepBytes(const Step& step) {
     size_t bytes = sizeof(Step) + step.fileBefore.capacity() + step.fileAfter.capacity();
     for (const Change& c : step.changes) bytes += sizeof(Change) + c.bytes.capacity();
+    if (step.otherSaved) bytes += sizeof(Module);
     // A sample replaced is kept whole, before and after, while the step holds it.
     for (const Change& c : step.changes) {
         if (!IsInstrument(c.region)) continue;
@@ -182,6 +195,7 @@ size_t StepBytes(const Step& step) {
 
 void Drop(History& h, Step& step) {
     ForEachBlock(step, FreeBlock);
+    Release(step.otherSaved);
     h.bytes -= step.bytes;
 }
 
@@ -192,12 +206,18 @@ void DropRedoSteps(History& h) {
     }
 }
 
-// The oldest steps go first; the newest always stays.
+// The oldest steps go first; the newest always stays. Without a step to undo, the redo step
+// furthest away goes (the others still follow from the song).
 void KeepWithinBounds(History& h) {
     while (h.steps.size() > 1 && (h.steps.size() > h.maxSteps || h.bytes > h.budgetBytes)) {
+        if (h.done == 0) {
+            Drop(h, h.steps.back());
+            h.steps.pop_back();
+            continue;
+        }
         Drop(h, h.steps.front());
         h.steps.pop_front();
-        if (h.done > 0) --h.done;
+        --h.done;
     }
 }
 
@@ -255,11 +275,16 @@ void MoveView(const Step& step) {
     SequencePosition = v.position;
 }
 
-void Apply(History& h, const Step& step, bool redo) {
+void Apply(History& h, Step& step, bool redo) {
     for (const Change& c : step.changes) {
         const uint8_t* bytes = redo ? c.After() : c.Before();
         Put(*TheModule, c.region, c.offset, bytes, c.size);
         Put(h.shadow, c.region, c.offset, bytes, c.size);
+    }
+    if (step.otherSaved) {
+        // A load undone: the file it replaced is the saved one again (and back on redo).
+        std::swap(h.saved, *step.otherSaved);
+        for (int r = 0; r < RegionCount; ++r) NoteUnsaved(h, r);
     }
     for (const Change& c : step.changes) NoteUnsaved(h, c.region);
     if (step.namesFile) ModuleFileName = h.shadowFile = redo ? step.fileAfter : step.fileBefore;
@@ -312,6 +337,8 @@ void BeginCommand() {
     History* h = Live();
     if (h == nullptr) return;
     h->view = CurrentView();
+    h->inCommand = true;
+    Release(h->savedBefore);
     h->shadowFile = ModuleFileName;
     if (std::memcmp(Bytes(*TheModule), Bytes(h->shadow), sizeof(Module)) == 0) return;
     // Changed outside a command: taken as it is, with no step to undo, but still unsaved work.
@@ -326,6 +353,7 @@ void BeginCommand() {
 bool EndCommand() {
     History* h = Live();
     if (h == nullptr) return false;
+    h->inCommand = false;
     Step step;
     step.view = h->view;
     if (std::memcmp(Bytes(*TheModule), Bytes(h->shadow), sizeof(Module)) != 0) {
@@ -342,8 +370,10 @@ bool EndCommand() {
     }
     if (step.changes.empty()) {
         h->shadowFile = ModuleFileName;
+        Release(h->savedBefore);
         return false;
     }
+    step.otherSaved = std::move(h->savedBefore);
     // The step holds the blocks before and after before the history's copy lets go of one.
     ForEachBlock(step, platform::BlockRetain);
     for (const Change& c : step.changes) PutRegion(h->shadow, *TheModule, c.region);
@@ -369,6 +399,11 @@ void MarkSongSaved() {
     ModuleSaved = true;
     History* h = Live();
     if (h == nullptr) return;
+    if (h->inCommand && !h->savedBefore) {
+        // Kept for the step, should the command turn out to be a load.
+        h->savedBefore = std::make_unique<Module>(h->saved);
+        for (const InstrumentRecord& inst : h->saved.instruments) platform::BlockRetain(inst.sampleSegment);
+    }
     for (int r = 0; r < RegionCount; ++r) PutRegion(h->saved, *TheModule, r);
     h->unsaved.reset();
 }
