@@ -1,10 +1,11 @@
 // What the edit path costs a command: BeginCommand and EndCommand around a cursor move (no
 // change), a cell edit, and a 64 KB sample put in place of another one.
+#include "module/edit_path.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
-#include "module/edit_path.h"
 #include "module/editor_state.h"
 #include "platform/headless/headless.h"
 

@@ -322,7 +322,14 @@ bool SameBytes(const Module& a, const Module& b, int r) {
 }  // namespace
 
 void BeginEditPath() {
-    // Whatever an earlier history held belonged to an earlier run: forgotten, not released.
+    // An earlier history lets go of its blocks; one from before the blocks were all dropped
+    // holds nothing any more.
+    if (History* old = Live()) {
+        for (Step& step : old->steps) Drop(*old, step);
+        FreeAllSamples(old->shadow);
+        FreeAllSamples(old->saved);
+        Release(old->savedBefore);
+    }
     H = std::make_unique<History>();
     H->generation = platform::BlockTableGeneration();
     for (int r = 0; r < RegionCount; ++r) {

@@ -23,8 +23,8 @@
 constexpr size_t MaxUndoSteps = 1000;
 constexpr size_t UndoBudgetBytes = 64u << 20;
 
-// Starts the history over, empty, with the song as it stands now as the saved one. What an
-// earlier run of the editor in the same process held is forgotten, not released.
+// Starts the history over, empty, with the song as it stands now as the saved one; an earlier
+// history lets go of what it held.
 void BeginEditPath();
 // Before a command: the cursor to come back to is noted. A change made to the song outside a
 // command is taken as it is, without a step to undo, and counts as unsaved when the saved song
