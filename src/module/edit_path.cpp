@@ -115,6 +115,27 @@ View CurrentView() {
     return {CurrentPattern, CurrentRow, CurrentTrack, SubColumn, CurrentInstrument, SequencePosition};
 }
 
+// The names of the song's file, which a load changes with the song.
+struct FileNames {
+    std::string name;
+
+    bool operator==(const FileNames&) const = default;
+    size_t Bytes() const { return name.capacity(); }
+};
+
+FileNames CurrentFileNames() {
+    return {ModuleFileName};
+}
+
+void SetFileNames(const FileNames& names) {
+    ModuleFileName = names.name;
+}
+
+// Compared in place: a command that names no other file copies nothing.
+bool SameFileNames(const FileNames& names) {
+    return names.name == ModuleFileName;
+}
+
 // The bytes of one region that a command changed, from the first that differs to the last.
 struct Change {
     uint8_t region;
@@ -130,8 +151,8 @@ struct Step {
     std::vector<Change> changes;
     View view{};
     bool namesFile = false;
-    std::string fileBefore;
-    std::string fileAfter;
+    FileNames fileBefore;
+    FileNames fileAfter;
     // A step that loaded a song keeps the saved song of the other side (before the load while
     // it is done, the loaded one while it is undone), with its blocks.
     std::unique_ptr<Module> otherSaved;
@@ -141,7 +162,7 @@ struct Step {
 struct History {
     Module shadow{};  // the song as the last command left it; holds its blocks
     Module saved{};   // the song as its file holds it; holds its blocks
-    std::string shadowFile;
+    FileNames shadowFile;
     std::deque<Step> steps;
     size_t done = 0;  // steps[0..done) are in the song; the others can be redone
     size_t bytes = 0;
@@ -180,7 +201,7 @@ void Release(std::unique_ptr<Module>& copy) {
 }
 
 size_t StepBytes(const Step& step) {
-    size_t bytes = sizeof(Step) + step.fileBefore.capacity() + step.fileAfter.capacity();
+    size_t bytes = sizeof(Step) + step.fileBefore.Bytes() + step.fileAfter.Bytes();
     for (const Change& c : step.changes) bytes += sizeof(Change) + c.bytes.capacity();
     if (step.otherSaved) bytes += sizeof(Module);
     // A sample replaced is kept whole, before and after, while the step holds it.
@@ -287,7 +308,10 @@ void Apply(History& h, Step& step, bool redo) {
         for (int r = 0; r < RegionCount; ++r) NoteUnsaved(h, r);
     }
     for (const Change& c : step.changes) NoteUnsaved(h, c.region);
-    if (step.namesFile) ModuleFileName = h.shadowFile = redo ? step.fileAfter : step.fileBefore;
+    if (step.namesFile) {
+        h.shadowFile = redo ? step.fileAfter : step.fileBefore;
+        SetFileNames(h.shadowFile);
+    }
     ModuleSaved = h.unsaved.none();
     MoveView(step);
 }
@@ -336,7 +360,7 @@ void BeginEditPath() {
         PutRegion(H->shadow, *TheModule, r);
         PutRegion(H->saved, *TheModule, r);
     }
-    H->shadowFile = ModuleFileName;
+    H->shadowFile = CurrentFileNames();
     ModuleSaved = true;
 }
 
@@ -346,7 +370,7 @@ void BeginCommand() {
     h->view = CurrentView();
     h->inCommand = true;
     Release(h->savedBefore);
-    h->shadowFile = ModuleFileName;
+    if (!SameFileNames(h->shadowFile)) h->shadowFile = CurrentFileNames();
     if (std::memcmp(Bytes(*TheModule), Bytes(h->shadow), sizeof(Module)) == 0) return;
     // Changed outside a command: taken as it is, with no step to undo, but still unsaved work.
     for (int r = 0; r < RegionCount; ++r) {
@@ -376,7 +400,7 @@ bool EndCommand() {
         }
     }
     if (step.changes.empty()) {
-        h->shadowFile = ModuleFileName;
+        if (!SameFileNames(h->shadowFile)) h->shadowFile = CurrentFileNames();
         Release(h->savedBefore);
         return false;
     }
@@ -384,11 +408,11 @@ bool EndCommand() {
     // The step holds the blocks before and after before the history's copy lets go of one.
     ForEachBlock(step, platform::BlockRetain);
     for (const Change& c : step.changes) PutRegion(h->shadow, *TheModule, c.region);
-    if (ModuleFileName != h->shadowFile) {
+    if (!SameFileNames(h->shadowFile)) {
         step.namesFile = true;
         step.fileBefore = h->shadowFile;
-        step.fileAfter = ModuleFileName;
-        h->shadowFile = ModuleFileName;
+        step.fileAfter = CurrentFileNames();
+        h->shadowFile = step.fileAfter;
     }
     for (const Change& c : step.changes) NoteUnsaved(*h, c.region);
     ModuleSaved = h->unsaved.none();
