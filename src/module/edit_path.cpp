@@ -1,5 +1,6 @@
 #include "module/edit_path.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstddef>
 #include <cstring>
@@ -25,6 +26,9 @@ constexpr int RegionCount = FirstPatternRegion + MaxPatterns;
 // come first).
 constexpr size_t FirstOrderByte = offsetof(Module, orders) - offsetof(Module, patternCount);
 constexpr size_t CellBytes = sizeof(PatternCell);
+// What a block the history holds counts at least: the handles stay far below the 65,535 there
+// are, however small the samples.
+constexpr size_t MinHeldBlockBytes = 2048;
 
 struct Region {
     size_t offset;
@@ -209,7 +213,9 @@ size_t StepBytes(const Step& step) {
         if (!IsInstrument(c.region)) continue;
         const uint16_t before = RecordAt(c.Before()).sampleSegment;
         const uint16_t after = RecordAt(c.After()).sampleSegment;
-        if (before != after) bytes += platform::BlockSize(before) + platform::BlockSize(after);
+        if (before == after) continue;
+        for (const uint16_t block : {before, after})
+            if (block != 0) bytes += std::max<size_t>(platform::BlockSize(block), MinHeldBlockBytes);
     }
     return bytes;
 }
