@@ -121,23 +121,25 @@ View CurrentView() {
 
 // The names of the song's file, which a load changes with the song.
 struct FileNames {
-    std::string name;
+    std::string name;  // as shown
+    std::string path;  // where loads and saves go
 
     bool operator==(const FileNames&) const = default;
-    size_t Bytes() const { return name.capacity(); }
+    size_t Bytes() const { return name.capacity() + path.capacity(); }
 };
 
 FileNames CurrentFileNames() {
-    return {ModuleFileName};
+    return {ModuleFileName, ModuleFilePath};
 }
 
 void SetFileNames(const FileNames& names) {
     ModuleFileName = names.name;
+    ModuleFilePath = names.path;
 }
 
 // Compared in place: a command that names no other file copies nothing.
 bool SameFileNames(const FileNames& names) {
-    return names.name == ModuleFileName;
+    return names.name == ModuleFileName && names.path == ModuleFilePath;
 }
 
 // The bytes of one region that a command changed, from the first that differs to the last.

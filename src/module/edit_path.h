@@ -1,10 +1,11 @@
 // The one edit path: every change to the song is recorded here as one undoable step, and
 // whether the song differs from the file it was last loaded from or saved to is known here.
 //
-// The contract for commands: a command changes TheModule (and ModuleFileName) directly, and is
-// run between BeginCommand and EndCommand. The main loop does that for every command it
-// dispatches from its key and click tables and for a file dropped on the window, so a command
-// reached through those tables is undoable without doing anything more. Such a command:
+// The contract for commands: a command changes TheModule (and the file names ModuleFileName
+// and ModuleFilePath) directly, and is run between BeginCommand and EndCommand. The main loop
+// does that for every command it dispatches from its key and click tables and for a file
+// dropped on the window, so a command reached through those tables is undoable without doing
+// anything more. Such a command:
 // - never writes ModuleSaved (it is derived: true exactly when the song equals the saved one);
 // - calls MarkSongSaved once the song in memory is what a file holds (a load or a save that
 //   succeeded);
