@@ -248,6 +248,13 @@ TEST_F(UndoTest, ADroppedModuleUndoneBringsTheEditedSongBackUnderItsName) {
     Run("key ctrl-r\n");
     EXPECT_EQ(FileName(), "OTHER.MOD");
     EXPECT_TRUE(ModuleSaved);
+    // Undone once more and saved: the edited song goes to its own file, the other stays.
+    const std::string other = FileBytes("OTHER.MOD");
+    Run("key ctrl-z\nkey f2\nkey enter\n");
+    EXPECT_TRUE(ModuleSaved);
+    EXPECT_EQ(FileBytes("OTHER.MOD"), other);
+    ASSERT_TRUE(SaveModuleFile("EDITED.MOD", *TheModule));
+    EXPECT_EQ(FileBytes("SONG.MOD"), FileBytes("EDITED.MOD"));
 }
 
 TEST_F(UndoTest, TheOldestStepsGoFirst) {
