@@ -175,6 +175,7 @@ struct History {
     std::bitset<RegionCount> unsaved;
     View view{};
     bool inCommand = false;
+    bool loaded = false;                  // the command loaded a song from a file
     std::unique_ptr<Module> savedBefore;  // the saved song before the command marked a new one
     size_t maxSteps = MaxUndoSteps;
     size_t budgetBytes = UndoBudgetBytes;
@@ -377,6 +378,7 @@ void BeginCommand() {
     if (h == nullptr) return;
     h->view = CurrentView();
     h->inCommand = true;
+    h->loaded = false;
     Release(h->savedBefore);
     if (!SameFileNames(h->shadowFile)) h->shadowFile = CurrentFileNames();
     if (std::memcmp(Bytes(*TheModule), Bytes(h->shadow), sizeof(Module)) == 0) return;
@@ -407,12 +409,18 @@ bool EndCommand() {
             step.changes.push_back(ChangeOf(*h, r));
         }
     }
-    if (step.changes.empty()) {
+    // A load is a step even when the file holds the song as it is: its file names change.
+    const bool loaded = h->loaded && (!step.changes.empty() || !SameFileNames(h->shadowFile));
+    h->loaded = false;
+    if (step.changes.empty() && !loaded) {
         if (!SameFileNames(h->shadowFile)) h->shadowFile = CurrentFileNames();
         Release(h->savedBefore);
         return false;
     }
-    step.otherSaved = std::move(h->savedBefore);
+    // Only a load takes the saved song of the file it replaced along; after a save the file
+    // holds the new one.
+    if (loaded) step.otherSaved = std::move(h->savedBefore);
+    Release(h->savedBefore);
     // The step holds the blocks before and after before the history's copy lets go of one.
     ForEachBlock(step, platform::BlockRetain);
     for (const Change& c : step.changes) PutRegion(h->shadow, *TheModule, c.region);
@@ -439,12 +447,18 @@ void MarkSongSaved() {
     History* h = Live();
     if (h == nullptr) return;
     if (h->inCommand && !h->savedBefore) {
-        // Kept for the step, should the command turn out to be a load.
+        // Kept for the step, should the command be a load.
         h->savedBefore = std::make_unique<Module>(h->saved);
         for (const InstrumentRecord& inst : h->saved.instruments) platform::BlockRetain(inst.sampleSegment);
     }
     for (int r = 0; r < RegionCount; ++r) PutRegion(h->saved, *TheModule, r);
     h->unsaved.reset();
+}
+
+void MarkSongLoaded() {
+    MarkSongSaved();
+    History* h = Live();
+    if (h != nullptr && h->inCommand) h->loaded = true;
 }
 
 bool UndoChange() {

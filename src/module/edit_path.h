@@ -7,8 +7,8 @@
 // dropped on the window, so a command reached through those tables is undoable without doing
 // anything more. Such a command:
 // - never writes ModuleSaved (it is derived: true exactly when the song equals the saved one);
-// - calls MarkSongSaved once the song in memory is what a file holds (a load or a save that
-//   succeeded);
+// - calls MarkSongLoaded once it has loaded a song from a file, MarkSongSaved once it has
+//   saved the song to one;
 // - never writes into the bytes of a sample block it did not allocate itself in the same
 //   command: the history may hold the old bytes. It gives the instrument a new block instead,
 //   or asks WritableSampleBytes (module.h) for bytes it may change.
@@ -35,8 +35,11 @@ void BeginCommand();
 // After the command: what it changed becomes one step (a new step drops the steps that were
 // undone). true when the song changed. ModuleSaved follows.
 bool EndCommand();
-// The song as it stands now is what the file ModuleFileName holds.
+// The song as it stands now is what the file ModuleFilePath holds: it was saved there, or
+// loaded from there (a load is undoable even when the song stayed the same: undoing it brings
+// back the file names and what the file before held).
 void MarkSongSaved();
+void MarkSongLoaded();
 // Takes back the last step, or does it again, and puts the cursor (pattern, row, track,
 // instrument, order position) where the step changed the song. false when there is nothing
 // to undo or redo; nothing changes then. The caller repaints the screen.

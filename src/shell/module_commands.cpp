@@ -54,7 +54,7 @@ bool LoadAsSong(const std::string& name, const std::string& path, bool report) {
         TakeLoadedModule(loaded);
         ModuleFileName = name;
         ModuleFilePath = path;
-        MarkSongSaved();
+        MarkSongLoaded();
     } else if (report) {
         ErrorBox("ERROR OPENING FILE", why);
     }

@@ -257,6 +257,25 @@ TEST_F(UndoTest, ADroppedModuleUndoneBringsTheEditedSongBackUnderItsName) {
     EXPECT_EQ(FileBytes("SONG.MOD"), FileBytes("EDITED.MOD"));
 }
 
+TEST_F(UndoTest, ALoadIsAStepEvenOfTheSameSongASaveIsNone) {
+    fs::copy_file("SONG.MOD", "COPY.MOD");
+    Run("key f3\nkey enter\n");  // COPY.MOD, listed first
+    EXPECT_EQ(FileName(), "COPY.MOD");
+    EXPECT_EQ(UndoSteps(), 1u);
+    Run("key ctrl-z\n");
+    EXPECT_EQ(FileName(), "SONG.MOD");
+    EXPECT_EQ(fs::path(ModuleFilePath).filename(), "SONG.MOD");
+    EXPECT_TRUE(ModuleSaved);
+    // Saved under another name: nothing to undo, and the saved song is that file's.
+    Run("key c\nkey f2\nkey f10\nkey end\n" + Repeat("key backspace", 12) + "type NEW.MOD\nkey enter\n");
+    EXPECT_EQ(FileName(), "NEW.MOD");
+    EXPECT_EQ(UndoSteps(), 1u);
+    EXPECT_TRUE(ModuleSaved);
+    Run("key ctrl-z\n");
+    EXPECT_EQ(FileName(), "NEW.MOD");
+    EXPECT_FALSE(ModuleSaved);  // NEW.MOD holds the C
+}
+
 TEST_F(UndoTest, TheOldestStepsGoFirst) {
     SetHistoryLimits(3, UndoBudgetBytes);
     Run(Repeat("key c\nkey down", 5));
