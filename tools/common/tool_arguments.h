@@ -16,6 +16,9 @@ CLI::Validator SecondsCheck();
 // "--pattern": a pattern number from 0 to 59.
 CLI::Validator PatternCheck();
 
+// "--engine": design (the default) or standard.
+CLI::Validator EngineCheck();
+
 // "--device": speaker, covox or sb.
 CLI::Validator DeviceCheck();
 // The output devices by the names the tools take: "speaker", "covox", "sb".
