@@ -22,6 +22,7 @@ constexpr int FullPan = 128;
 constexpr int MonoShift = 15;    // four channels at full volume reach full scale
 constexpr int StereoShift = 14;  // two channels on one side reach full scale
 constexpr int MixFrames = 1024;
+constexpr int MaxLoopJumps = 256;  // pattern loops taken at one order position
 
 // clang-format off
 // Periods of finetune 0, C to B, octaves 0 to 5 (1 to 3 are the format's own).
@@ -224,8 +225,8 @@ StandardPlayer::StandardPlayer(const Module& m, const PlayerOptions& options, co
             for (const PatternCell& cell : row)
                 if (ValidNote(cell.note) && NoteIndex(cell.note) < NoteCount) {
                     const int period = BasePeriods[NoteIndex(cell.note)];
-                    minPeriod_ = std::min(minPeriod_, period - period / 16);
-                    maxPeriod_ = std::max(maxPeriod_, period + period / 16);
+                    minPeriod_ = std::min(minPeriod_, period);
+                    maxPeriod_ = std::max(maxPeriod_, period);
                 }
 
     const int sep = options_.separationPercent;
@@ -237,6 +238,7 @@ StandardPlayer::StandardPlayer(const Module& m, const PlayerOptions& options, co
     }
     mix_.resize(MixFrames * 2);
     for (ChannelState& ch : channels_) ch = ChannelState{};
+    playingPattern_ = Pattern();
 }
 
 int StandardPlayer::OrderEntry(int order) const {
@@ -278,6 +280,7 @@ void StandardPlayer::Restart(int position, int row) {
     tick_ = 0;
     patternDelay_ = 0;
     repeatingRow_ = false;
+    loopJumps_ = 0;
     rowsSeen_.fill(0);
     ended_ = false;
     passesDone_ = 0;
@@ -569,6 +572,9 @@ void StandardPlayer::StartRow() {
         if (atEnd) order_ = row_ = 0;
     }
     rowsSeen_[order_] |= bit;
+    playingOrder_ = order_;
+    playingRow_ = row_;
+    playingPattern_ = OrderEntry(order_);
     for (int c = 0; c < TrackCount; ++c) RowStartChannel(c);
 }
 
@@ -582,8 +588,10 @@ void StandardPlayer::EndRow() {
     int nextOrder = order_;
     int nextRow = row_ + 1;
     if (loopJumpRow_ >= 0) {
-        // The rows of the loop are played again, not a return of the song.
-        for (int r = loopJumpRow_; r <= row_; ++r) rowsSeen_[order_] &= ~(uint64_t{1} << r);
+        // The rows of the loop are played again, not a return of the song; loops in several
+        // channels can set each other going for ever, so past a bound a loop counts as one.
+        if (++loopJumps_ <= MaxLoopJumps)
+            for (int r = loopJumpRow_; r <= row_; ++r) rowsSeen_[order_] &= ~(uint64_t{1} << r);
         nextRow = loopJumpRow_;
     } else if (jumpOrder_ >= 0 || breakRow_ >= 0) {
         nextOrder = jumpOrder_ >= 0 ? jumpOrder_ : order_ + 1;
@@ -593,6 +601,7 @@ void StandardPlayer::EndRow() {
         nextOrder = order_ + 1;
     }
     if (nextOrder != order_) {
+        loopJumps_ = 0;
         for (ChannelState& ch : channels_) {
             ch.loopRow = 0;
             ch.loopCount = 0;

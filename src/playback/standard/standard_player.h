@@ -85,6 +85,11 @@ public:
     int Position() const { return order_; }
     int Row() const { return row_; }
     int Pattern() const;
+    // The row whose ticks sound now, its order position and pattern (row 0 of position 0 before
+    // the first tick).
+    int RowPlaying() const { return playingRow_; }
+    int PositionPlaying() const { return playingOrder_; }
+    int PatternPlaying() const { return playingPattern_; }
     int SpeedNow() const { return speed_; }
     int TempoNow() const { return tempo_; }
     // Moves to row 0 of order position, as a start does (the song's end is counted anew).
@@ -124,6 +129,7 @@ private:
     int order_ = 0;
     int row_ = 0;
     int tick_ = 0;
+    int playingOrder_ = 0, playingRow_ = 0, playingPattern_ = 0;
     int speed_ = StartSpeed;
     int tempo_ = StartTempo;
     int patternDelay_ = 0;       // rows the current row lasts again
@@ -131,6 +137,7 @@ private:
     int jumpOrder_ = -1;         // set by B on this row
     int breakRow_ = -1;          // set by D on this row
     int loopJumpRow_ = -1;       // set by E6 on this row
+    int loopJumps_ = 0;          // pattern loops taken at this order position
     bool ended_ = false;
     int passes_ = 1;
     int passesDone_ = 0;
