@@ -54,7 +54,7 @@ bool WavWrite(WavFile& wav, const uint8_t* samples, size_t count) {
 }
 
 bool WavWrite16(WavFile& wav, const int16_t* samples, size_t count) {
-    std::array<uint8_t, 8192> bytes;
+    std::array<uint8_t, 1 << 16> bytes;
     bool ok = true;
     for (size_t done = 0; done < count;) {
         const size_t run = std::min(count - done, bytes.size() / 2);

@@ -163,6 +163,21 @@ int WaveValue(uint8_t wave, uint8_t phase) {
     }
 }
 
+// Adds run frames of a sample, interpolated, at every stride-th accumulator; returns the
+// position after them.
+template <int Stride>
+uint64_t MixRun(int32_t* to, const int16_t* data, uint64_t position, uint64_t increment, size_t run,
+                int32_t gain) {
+    for (size_t i = 0; i < run; ++i) {
+        const auto at = static_cast<uint32_t>(position >> 32);
+        const auto f = static_cast<int32_t>((position >> 17) & 0x7FFF);
+        const int32_t a = data[at];
+        to[Stride * i] += (a + (((data[at + 1] - a) * f) >> 15)) * gain;
+        position += increment;
+    }
+    return position;
+}
+
 int Clamp(int v, int lo, int hi) {
     return std::min(std::max(v, lo), hi);
 }
@@ -671,7 +686,15 @@ void StandardPlayer::MixChannel(ChannelState& ch, int c, int32_t* mix, size_t fr
         const int16_t* data = s->data.data();
         uint64_t position = ch.position;
         int32_t* to = mix + (stereo ? 2 * done : done);
-        if (stereo) {
+        if (gainLeft == 0 && gainRight == 0) {
+            position += run * increment;  // silent: the sample goes on unheard
+        } else if (!stereo) {
+            position = MixRun<1>(to, data, position, increment, run, gainLeft);
+        } else if (gainRight == 0) {
+            position = MixRun<2>(to, data, position, increment, run, gainLeft);
+        } else if (gainLeft == 0) {
+            position = MixRun<2>(to + 1, data, position, increment, run, gainRight);
+        } else {
             for (size_t i = 0; i < run; ++i) {
                 const auto at = static_cast<uint32_t>(position >> 32);
                 const auto f = static_cast<int32_t>((position >> 17) & 0x7FFF);
@@ -679,14 +702,6 @@ void StandardPlayer::MixChannel(ChannelState& ch, int c, int32_t* mix, size_t fr
                 const int32_t v = a + (((data[at + 1] - a) * f) >> 15);
                 to[2 * i] += v * gainLeft;
                 to[2 * i + 1] += v * gainRight;
-                position += increment;
-            }
-        } else {
-            for (size_t i = 0; i < run; ++i) {
-                const auto at = static_cast<uint32_t>(position >> 32);
-                const auto f = static_cast<int32_t>((position >> 17) & 0x7FFF);
-                const int32_t a = data[at];
-                to[i] += (a + (((data[at + 1] - a) * f) >> 15)) * gainLeft;
                 position += increment;
             }
         }
