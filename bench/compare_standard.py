@@ -1,11 +1,14 @@
 #!/usr/bin/python3
 """Renders MOD files with orvane-mod's standard engine and with openmpt123 at one rate, mono,
 and compares them: loudness envelopes over groups of ticks (correlation), 12-bin pitch-class
-profiles (cosine) and song lengths. Needs numpy (Debian: python3-numpy).
+profiles (cosine), and the song lengths that orvane-mod info --engine standard and
+openmpt123 --info give (the first subsong: game modules often hold several, one after the other). Needs numpy (Debian: python3-numpy).
 
   bench/compare_standard.py ORVANE_MOD MODULE...
 """
+import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -47,6 +50,21 @@ def pitch_classes(x):
     return profile
 
 
+def standard_length(tool, module):
+    """The song's length by orvane-mod info --engine standard, in seconds."""
+    out = subprocess.run([tool, "info", "--engine", "standard", "--json", module], check=True,
+                         capture_output=True, text=True).stdout
+    return json.loads(out)["standardSeconds"]
+
+
+def openmpt_length(module):
+    """libopenmpt's length of the first subsong, in seconds."""
+    out = subprocess.run(["openmpt123", "--info", "--subsong", "0", module], check=True, capture_output=True,
+                         text=True).stdout
+    minutes, seconds = re.search(r"Duration\.*: *(\d+):([\d.]+)", out).groups()
+    return int(minutes) * 60 + float(seconds)
+
+
 def correlation(a, b):
     n = min(len(a), len(b))
     a, b = a[:n], b[:n]
@@ -74,7 +92,8 @@ def main():
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             a, b = read_wav(ours), read_wav(copy + ".wav")
             rows.append((os.path.basename(module), correlation(envelope(a), envelope(b)),
-                         cosine(pitch_classes(a), pitch_classes(b)), len(a) / RATE, len(b) / RATE))
+                         cosine(pitch_classes(a), pitch_classes(b)), standard_length(tool, module),
+                         openmpt_length(copy)))
     print(f"{'module':32} {'envelope':>8} {'pitch':>7} {'ours s':>8} {'openmpt s':>9} {'length':>7}")
     for name, env, pc, la, lb in rows:
         print(f"{name:32} {env:8.4f} {pc:7.4f} {la:8.2f} {lb:9.2f} {100 * (la - lb) / lb:+6.2f}%")
