@@ -172,6 +172,23 @@ TEST_F(StandardPlayerTest, EffectsActOnTheirTicks) {
     }
 }
 
+TEST_F(StandardPlayerTest, APatternDelayAppliesTheRowsFineSlidesOnEachRepeat) {
+    ModuleBuilder b;
+    b.Sample(1, "s", Constant(30000, 50), 40)
+        .Cell(0, 0, "C-2", 1, 0xE, 0xB2)
+        .Cell(0, 1, "C-2", 1, 0xE, 0x13)
+        .Cell(0, 2, "---", 0, 0xE, 0xE2);
+    StandardPlayer p(b.Get(), PlayerOptions{});
+    // The row and its two repeats: 3 x 6 ticks, each first tick taking 2 off the volume and 3
+    // off the period.
+    Ticks(p, 18);
+    EXPECT_EQ(p.Channel(0).outputVolume, 40 - 3 * 2);
+    EXPECT_EQ(p.Channel(1).period, 428 - 3 * 3);
+    EXPECT_EQ(p.RowPlaying(), 0);
+    Ticks(p, 1);
+    EXPECT_EQ(p.RowPlaying(), 1);
+}
+
 TEST_F(StandardPlayerTest, ArpeggioAndVibratoChangeThePitchHeardOnly) {
     ModuleBuilder b;
     b.Sample(1, "s", Constant(30000, 50)).Cell(0, 0, "C-2", 1, 0x0, 0x47).Cell(0, 1, "C-2", 1, 0x4, 0x8F);

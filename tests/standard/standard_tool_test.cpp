@@ -87,8 +87,8 @@ TEST_F(StandardToolTest, TempoSurvivesTheReadersCap) {
     ASSERT_TRUE(SaveModuleFile(Path("tempo.mod"), b.Get()));
     ASSERT_EQ(Run("render --engine standard --rate 8000 " + Path("tempo.mod") + " -o " + Path("t.wav")), 0)
         << printed_;
-    // 2.5 / 150 s a tick: 133 frames and a third.
-    EXPECT_EQ(U32(Bytes(Path("t.wav")), 40), 64u * 6 * 8000 / 60 * 2);
+    // 2.5 / 150 s a tick: the whole 133 frames of 133 and a third.
+    EXPECT_EQ(U32(Bytes(Path("t.wav")), 40), 64u * 6 * 133 * 2);
 
     ASSERT_EQ(Run("info --engine standard " + Path("tempo.mod")), 0);
     EXPECT_NE(printed_.find("Play time:     0:06.4 by the standard engine (384 ticks)"), std::string::npos)

@@ -479,11 +479,18 @@ void StandardPlayer::RowStartChannel(int c) {
 
 void StandardPlayer::LaterTickChannel(int c) {
     ChannelState& ch = channels_[c];
+    const uint8_t command = ch.cell.effectCommand & 0x0F;
+    const uint8_t p = ch.cell.effectParam, x = p >> 4, y = p & 0x0F;
+    // The first tick of a row that a pattern delay repeats applies the fine slides again.
+    if (tick_ == 0 && command == 0xE) {
+        if (x == 0x1 && ch.period > 0) ch.period = std::max(ch.period - y, minPeriod_);
+        if (x == 0x2 && ch.period > 0) ch.period = std::min(ch.period + y, maxPeriod_);
+        if (x == 0xA) ch.volume = std::min(ch.volume + y, MaxVolume);
+        if (x == 0xB) ch.volume = std::max(ch.volume - y, 0);
+    }
     ch.outputPeriod = ch.period;
     ch.outputVolume = ch.volume;
     if (!ch.tickWork) return;
-    const uint8_t command = ch.cell.effectCommand & 0x0F;
-    const uint8_t p = ch.cell.effectParam, x = p >> 4, y = p & 0x0F;
 
     const auto volumeSlide = [&] {
         ch.volume = x != 0 ? std::min(ch.volume + x, MaxVolume) : std::max(ch.volume - y, 0);
@@ -720,12 +727,10 @@ size_t StandardPlayer::Render(int16_t* out, size_t frames) {
             if (ended_) break;
             ProcessTick();
             if (ended_) break;
-            // A tick lasts 2.5 / tempo seconds; the remainder carries to the next.
-            const uint64_t divisor = 2 * uint64_t(std::max(tempo_, 1));
-            const uint64_t numerator = uint64_t{options_.rateHz} * 5 + tickRemainder_;
-            tickFramesLeft_ = static_cast<uint32_t>(numerator / divisor);
-            tickRemainder_ = numerator % divisor;
-            if (tickFramesLeft_ == 0) continue;
+            // A tick lasts the whole frames of 2.5 / tempo seconds, as the common players count
+            // it (at 48 kHz and tempo 133 a song so comes round a tick earlier every 66 s).
+            tickFramesLeft_ =
+                static_cast<uint32_t>(uint64_t{options_.rateHz} * 5 / (2 * uint64_t(std::max(tempo_, 1))));
         }
         const size_t run = std::min<size_t>({frames - done, tickFramesLeft_, size_t{MixFrames}});
         std::fill(mix_.begin(), mix_.begin() + run * channels, 0);
@@ -741,14 +746,16 @@ size_t StandardPlayer::Render(int16_t* out, size_t frames) {
 }
 
 SongLength StandardSongLength(const Module& m, const SongExtras* extras) {
-    constexpr double MaxSeconds = 86400;
+    constexpr uint64_t MaxSeconds = 86400;
     StandardPlayer player(m, PlayerOptions{}, extras);
     SongLength length{0, 0};
-    while (length.seconds < MaxSeconds && player.StepTick()) {
-        // The tick just played lasts at the tempo its row set.
-        length.seconds += 2.5 / player.TempoNow();
+    // Each tick counts the whole frames it lasts at the default rate, as a render there has it.
+    uint64_t frames = 0;
+    while (frames < MaxSeconds * DefaultRateHz && player.StepTick()) {
+        frames += uint64_t{DefaultRateHz} * 5 / (2 * uint64_t(player.TempoNow()));
         ++length.ticks;
     }
+    length.seconds = double(frames) / DefaultRateHz;
     return length;
 }
 

@@ -144,7 +144,6 @@ private:
     std::array<uint64_t, OrderCount> rowsSeen_{};
 
     uint32_t tickFramesLeft_ = 0;
-    uint64_t tickRemainder_ = 0;
     uint64_t framesPlayed_ = 0;
     uint64_t ticksPlayed_ = 0;
     std::vector<int32_t> mix_;
