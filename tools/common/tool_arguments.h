@@ -18,6 +18,8 @@ CLI::Validator PatternCheck();
 
 // "--engine": design (the default) or standard.
 CLI::Validator EngineCheck();
+// A file name: anything but the empty text.
+CLI::Validator NameCheck();
 
 // "--device": speaker, covox or sb.
 CLI::Validator DeviceCheck();

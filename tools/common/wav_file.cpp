@@ -36,13 +36,13 @@ std::array<uint8_t, WavHeaderBytes> WavHeader(const WavFile& wav, uint32_t dataB
 
 }  // namespace
 
-bool WavOpen(WavFile& wav, const std::string& path, uint32_t rateHz, uint16_t channels,
-             uint16_t bitsPerSample) {
+bool WavOpen(WavFile& wav, const std::string& path, uint32_t rateHz, platform::Durability durability,
+             uint16_t channels, uint16_t bitsPerSample) {
     wav.rateHz = rateHz;
     wav.dataBytes = 0;
     wav.channels = channels;
     wav.bitsPerSample = bitsPerSample;
-    if (!platform::SafeOpen(wav.file, path)) return false;
+    if (!platform::SafeOpen(wav.file, path, durability)) return false;
     // The header's sizes are filled in when the length is known.
     const std::array<uint8_t, WavHeaderBytes> header = WavHeader(wav, 0);
     return platform::SafeWrite(wav.file, header.data(), header.size());

@@ -17,7 +17,8 @@ struct WavFile {
 
 // Starts writing path; until WavCommit the old file stays as it was. false when the file
 // cannot be started (WavErrorText says why).
-bool WavOpen(WavFile& wav, const std::string& path, uint32_t rateHz, uint16_t channels = 1,
+bool WavOpen(WavFile& wav, const std::string& path, uint32_t rateHz,
+             platform::Durability durability = platform::Durability::Durable, uint16_t channels = 1,
              uint16_t bitsPerSample = 8);
 bool WavWrite(WavFile& wav, const uint8_t* samples, size_t count);
 // 16-bit samples, little-endian in the file.

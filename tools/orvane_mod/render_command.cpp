@@ -18,6 +18,7 @@
 #include "module/module.h"
 #include "orvane_mod/subcommands.h"
 #include "platform/audio.h"
+#include "platform/directory.h"
 #include "platform/platform.h"
 #include "playback/output.h"
 #include "playback/sequencer.h"
@@ -82,21 +83,6 @@ int Render(const RenderOptions& options) {
     const ModulePtr m = LoadSongToPlay("render", options.file, pattern, exitCode);
     if (!m) return exitCode;
 
-    const std::string out0 = options.out.empty()
-                                 ? std::filesystem::path(options.file).replace_extension(".wav").string()
-                                 : options.out;
-    if (options.engine == "standard")
-        return RenderStandard(
-            {options.file, out0,
-             options.rate.empty() ? 48000u : static_cast<uint32_t>(std::stoul(options.rate)), options.stereo,
-             options.separation.empty() ? 100 : std::stoi(options.separation), ParsedLoops(options.loops),
-             ParsedSeconds(options.seconds)},
-            *m);
-    if (!options.rate.empty() || options.stereo || !options.separation.empty()) {
-        std::cerr << "orvane-mod render: --rate, --stereo and --separation need --engine standard\n";
-        return 2;
-    }
-
     const uint8_t device = DeviceByName(options.device);
     const DeviceRate rate = OutputRate(device);
     const int loops = ParsedLoops(options.loops);
@@ -106,6 +92,21 @@ int Render(const RenderOptions& options) {
     const std::string out = options.out.empty()
                                 ? std::filesystem::path(options.file).replace_extension(".wav").string()
                                 : options.out;
+
+    if (platform::SameFile(ModuleHostPath(options.file), out)) {
+        std::cerr << "orvane-mod render: the output " << out << " is the module itself\n";
+        return 2;
+    }
+    if (options.engine == "standard")
+        return RenderStandard(
+            {options.file, out,
+             options.rate.empty() ? 48000u : static_cast<uint32_t>(std::stoul(options.rate)), options.stereo,
+             options.separation.empty() ? 100 : std::stoi(options.separation), loops, seconds},
+            *m);
+    if (!options.rate.empty() || options.stereo || !options.separation.empty()) {
+        std::cerr << "orvane-mod render: --rate, --stereo and --separation need --engine standard\n";
+        return 2;
+    }
 
     Progress progress;
     progress.enabled = ::isatty(STDERR_FILENO) != 0;
@@ -117,7 +118,7 @@ int Render(const RenderOptions& options) {
     }
 
     WavFile wav;
-    if (!WavOpen(wav, out, rateHz)) {
+    if (!WavOpen(wav, out, rateHz, platform::Durability::Remakeable)) {
         std::cerr << "orvane-mod render: cannot write " << out << ": " << WavErrorText(wav) << "\n";
         WavAbort(wav);
         return 1;
@@ -170,7 +171,8 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
                                    "Play a module without an audio device and write its sound as a WAV file");
     AddSongOptions(*cmd, options->file, options->device, "output device whose stream is written (default sb)",
                    options->pattern, options->loops);
-    cmd->add_option("-o,--output", options->out, "WAV file to write (default: FILE with \".wav\")");
+    cmd->add_option("-o,--output", options->out, "WAV file to write (default: FILE with \".wav\")")
+        ->check(NameCheck());
     cmd->add_option("--seconds", options->seconds, "stop after this much audio (at most 86400, a day)")
         ->check(SecondsCheck());
     cmd->add_option("--engine", options->engine,

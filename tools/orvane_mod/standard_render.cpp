@@ -21,7 +21,8 @@ int RenderStandard(const StandardRender& render, const Module& m) {
 
     const uint16_t channels = render.stereo ? 2 : 1;
     WavFile wav;
-    if (!WavOpen(wav, render.out, render.rateHz, channels, 16)) {
+    // A render can be made again: the file is not waited for on the disk, as the design's.
+    if (!WavOpen(wav, render.out, render.rateHz, platform::Durability::Remakeable, channels, 16)) {
         std::cerr << "orvane-mod render: cannot write " << render.out << ": " << WavErrorText(wav) << "\n";
         WavAbort(wav);
         return 1;
