@@ -86,6 +86,8 @@ void StartStandardPlayback(Module& m) {
     standard::PlayerOptions options;
     options.rateHz = std::clamp(platform::AudioDeviceRateHz(), standard::MinRateHz, standard::MaxRateHz);
     auto player = std::make_unique<standard::StandardPlayer>(m, options, extras.get());
+    // The tool's --loops; the program plays the song once, to where it comes back.
+    player->SetPasses(static_cast<int>(std::max<uint32_t>(EndAfterPasses, 1)));
     platform::AudioLock();
     ResetPlayState(m);
     Extras = std::move(extras);
