@@ -72,6 +72,27 @@ TEST_F(StandardPlayerTest, SongLengthFollowsJumpsLoopsAndDelays) {
     }
 }
 
+TEST_F(StandardPlayerTest, PassesGoRoundFromTheEndOrFromTheRowComeBackTo) {
+    // Pattern 0 ends with B00 and D32: back to row 32 of position 0, where each pass after the
+    // first begins.
+    ModuleBuilder b;
+    b.Cell(63, 0, "---", 0, 0xB, 0).Cell(63, 1, "---", 0, 0xD, 0x32);
+    for (int passes : {1, 3}) {
+        StandardPlayer p(b.Get(), PlayerOptions{});
+        p.SetPasses(passes);
+        int ticks = 0;
+        while (p.StepTick()) ++ticks;
+        EXPECT_EQ(ticks, (64 + (passes - 1) * 32) * 6) << passes;
+    }
+    // A song that ends at its end mark starts again from position 0.
+    ModuleBuilder once;
+    StandardPlayer p(once.Get(), PlayerOptions{});
+    p.SetPasses(2);
+    int ticks = 0;
+    while (p.StepTick()) ++ticks;
+    EXPECT_EQ(ticks, 2 * 64 * 6);
+}
+
 TEST_F(StandardPlayerTest, SpeedsOf32AndMoreAreTempo) {
     // 2.5 / tempo seconds a tick.
     ModuleBuilder b;
