@@ -48,6 +48,9 @@ TEST_F(StandardOutputTest, ThePlaybackStateFollowsTheEngine) {
     StartPlayback(b.Get());
     ASSERT_NE(Playing, 0);
     EXPECT_EQ(platform::AudioRateNumerator(), 48000u);
+    // Row 0 is under way at once: its note sounds before the first sample is asked for.
+    EXPECT_EQ(PlayRow, 1);
+    EXPECT_NE(Voices[0].step, 0);
 
     // A second is 8 rows and a third at speed 6 and 125 beats per minute: row 8 sounds.
     EXPECT_FALSE(Silent(Pull(1)));
@@ -103,6 +106,14 @@ TEST_F(StandardOutputTest, VoicesSetByHandSoundThroughTheEngine) {
     platform::AudioUnlock();
     EXPECT_FALSE(Silent(Pull(0.1)));
     EXPECT_EQ(Voices[2].step, 512);
+}
+
+TEST_F(StandardOutputTest, ASongThatEndsAtOnceDoesNotStart) {
+    ModuleBuilder b;
+    b.Orders({99});
+    StartPlayback(b.Get());
+    EXPECT_EQ(Playing, 0);
+    EXPECT_EQ(platform::AudioGetWideHandler(), nullptr);
 }
 
 TEST_F(StandardOutputTest, TheDesignsEngineStaysTheDefault) {

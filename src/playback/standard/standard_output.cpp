@@ -94,10 +94,14 @@ void StartStandardPlayback(Module& m) {
     Player = std::move(player);
     PlayerModule = &m;
     HandStarted = false;
-    Playing = 1;
-    Publish();
-    platform::AudioSetRate(options.rateHz, 1);
-    platform::AudioSetWideHandler(StandardOutput);
+    // Row 0 is under way before output begins, as with the design's engine; a song that ends
+    // at once does not start.
+    if (Player->BeginTick()) {
+        Playing = 1;
+        Publish();
+        platform::AudioSetRate(options.rateHz, 1);
+        platform::AudioSetWideHandler(StandardOutput);
+    }
     platform::AudioUnlock();
 }
 

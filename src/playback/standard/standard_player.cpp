@@ -718,20 +718,24 @@ void StandardPlayer::MixChannel(ChannelState& ch, int c, int32_t* mix, size_t fr
     }
 }
 
+bool StandardPlayer::BeginTick() {
+    if (tickFramesLeft_ != 0) return true;
+    if (ended_) return false;
+    ProcessTick();
+    if (ended_) return false;
+    // A tick lasts the whole frames of 2.5 / tempo seconds, as the common players count it (at
+    // 48 kHz and tempo 133 a song so comes round a tick earlier every 66 s).
+    tickFramesLeft_ =
+        static_cast<uint32_t>(uint64_t{options_.rateHz} * 5 / (2 * uint64_t(std::max(tempo_, 1))));
+    return true;
+}
+
 size_t StandardPlayer::Render(int16_t* out, size_t frames) {
     const int channels = options_.stereo ? 2 : 1;
     const int shift = options_.stereo ? StereoShift : MonoShift;
     size_t done = 0;
     while (done < frames) {
-        if (tickFramesLeft_ == 0) {
-            if (ended_) break;
-            ProcessTick();
-            if (ended_) break;
-            // A tick lasts the whole frames of 2.5 / tempo seconds, as the common players count
-            // it (at 48 kHz and tempo 133 a song so comes round a tick earlier every 66 s).
-            tickFramesLeft_ =
-                static_cast<uint32_t>(uint64_t{options_.rateHz} * 5 / (2 * uint64_t(std::max(tempo_, 1))));
-        }
+        if (tickFramesLeft_ == 0 && !BeginTick()) break;
         const size_t run = std::min<size_t>({frames - done, tickFramesLeft_, size_t{MixFrames}});
         std::fill(mix_.begin(), mix_.begin() + run * channels, 0);
         for (int c = 0; c < TrackCount; ++c) MixChannel(channels_[c], c, mix_.data(), run);

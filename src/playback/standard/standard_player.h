@@ -72,6 +72,10 @@ public:
     size_t Render(int16_t* out, size_t frames);
     // Advances through the song without mixing, one tick at a time; false once it has ended.
     bool StepTick();
+    // Plays the next tick's row work now, so the voices sound before the first frame is asked
+    // for (Render then mixes that tick first); nothing while a tick is under way. false once the
+    // song has ended.
+    bool BeginTick();
 
     bool Ended() const { return ended_; }
     // The song plays this many times (at least once) before it ends: a return to a row it
