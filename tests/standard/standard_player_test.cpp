@@ -64,6 +64,8 @@ TEST_F(StandardPlayerTest, SongLengthFollowsJumpsLoopsAndDelays) {
     for (const LengthCase& c : cases) {
         ModuleBuilder b;
         for (const auto& cell : c.cells) b.Pattern(cell[0]).RawCell(cell[1], cell[2], 0, 0, cell[3], cell[4]);
+        // A command of the later trackers in a pattern never played: breaks go to their row.
+        b.Pattern(2).RawCell(63, 3, 0, 0, 0xE, 0xA0);
         b.PatternCount(3);
         b.Orders({});
         Module& m = b.Get();
@@ -73,10 +75,10 @@ TEST_F(StandardPlayerTest, SongLengthFollowsJumpsLoopsAndDelays) {
 }
 
 TEST_F(StandardPlayerTest, PassesGoRoundFromTheEndOrFromTheRowComeBackTo) {
-    // Pattern 0 ends with B00 and D32: back to row 32 of position 0, where each pass after the
-    // first begins.
+    // Pattern 0 ends with B00 and D32 (an EA0 makes it a song of the later trackers): back to
+    // row 32 of position 0, where each pass after the first begins.
     ModuleBuilder b;
-    b.Cell(63, 0, "---", 0, 0xB, 0).Cell(63, 1, "---", 0, 0xD, 0x32);
+    b.Cell(63, 0, "---", 0, 0xB, 0).Cell(63, 1, "---", 0, 0xD, 0x32).Cell(0, 2, "---", 0, 0xE, 0xA0);
     for (int passes : {1, 3}) {
         StandardPlayer p(b.Get(), PlayerOptions{});
         p.SetPasses(passes);
@@ -91,6 +93,29 @@ TEST_F(StandardPlayerTest, PassesGoRoundFromTheEndOrFromTheRowComeBackTo) {
     int ticks = 0;
     while (p.StepTick()) ++ticks;
     EXPECT_EQ(ticks, 2 * 64 * 6);
+}
+
+TEST_F(StandardPlayerTest, BreaksGoToTheirRowOnlyInSongsOfTheLaterTrackers) {
+    struct Case {
+        const char* what;
+        int command, param;  // a cell on row 0 of pattern 0, beside a D10 on row 20
+        uint64_t rows;
+    };
+    const Case cases[] = {
+        {"nothing else: the earlier trackers' break to row 0", 0x0, 0x00, 21 + 64},
+        {"a filter command is of the earlier ones", 0xE, 0x01, 21 + 64},
+        {"vibrato and slides too", 0x4, 0x11, 21 + 64},
+        {"tremolo is a later one", 0x7, 0x11, 21 + 54},
+        {"sample offset", 0x9, 0x10, 21 + 54},
+        {"an E command", 0xE, 0x60, 21 + 54},
+        {"a tempo", 0xF, 0x7D, 21 + 54},
+    };
+    for (const Case& c : cases) {
+        ModuleBuilder b;
+        b.Cell(20, 0, "---", 0, 0xD, 0x10).Cell(0, 1, "---", 0, c.command, c.param).Pattern(1);
+        b.Orders({0, 1});
+        EXPECT_EQ(standard::StandardSongLength(b.Get()).ticks, c.rows * 6) << c.what;
+    }
 }
 
 TEST_F(StandardPlayerTest, SpeedsOf32AndMoreAreTempo) {

@@ -42,7 +42,7 @@ constexpr std::array<EffectCommandInfo, 31> EffectCommands = {{
     {0xA, -1, "Volume slide",                 "x: volume up per tick, else y: down",                   EffectTiming::LaterTicks},
     {0xB, -1, "Position jump",                "xx: order position played next, from row 0",            EffectTiming::RowEnd},
     {0xC, -1, "Set volume",                   "xx: volume 00..40",                                     EffectTiming::FirstTick},
-    {0xD, -1, "Pattern break",                "xy: row x * 10 + y of the next position",               EffectTiming::RowEnd},
+    {0xD, -1, "Pattern break",                "xy: row x * 10 + y of the next position (row 0 in songs of the earlier trackers)",               EffectTiming::RowEnd},
     {0xE, 0x0, "Filter",                      "x: the Amiga's filter on or off, not played",           EffectTiming::Never},
     {0xE, 0x1, "Fine portamento up",          "x: period units taken off once",                        EffectTiming::FirstTick},
     {0xE, 0x2, "Fine portamento down",        "x: period units added once",                            EffectTiming::FirstTick},

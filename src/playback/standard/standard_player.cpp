@@ -235,14 +235,23 @@ StandardPlayer::StandardPlayer(const Module& m, const PlayerOptions& options, co
     }
 
     // Slides stop at the format's three octaves, or at the song's own notes beyond them.
+    // A song that uses none of the later trackers' commands (7, 8, 9, E other than the filter,
+    // tempo) was written for the earlier ones, whose pattern break ignores its row.
+    bool laterCommands = extras_ != nullptr && !extras_->tempos.empty();
     for (int p = 0; p < m.patternCount; ++p)
         for (const auto& row : m.patterns[p])
-            for (const PatternCell& cell : row)
+            for (const PatternCell& cell : row) {
                 if (ValidNote(cell.note) && NoteIndex(cell.note) < NoteCount) {
                     const int period = BasePeriods[NoteIndex(cell.note)];
                     minPeriod_ = std::min(minPeriod_, period);
                     maxPeriod_ = std::max(maxPeriod_, period);
                 }
+                const uint8_t command = cell.effectCommand & 0x0F;
+                laterCommands = laterCommands || (command >= 0x7 && command <= 0x9) ||
+                                (command == 0xE && (cell.effectParam >> 4) != 0) ||
+                                (command == 0xF && cell.effectParam >= 32);
+            }
+    breakToRow_ = laterCommands;
 
     const int sep = options_.separationPercent;
     for (int c = 0; c < TrackCount; ++c) {
@@ -413,7 +422,7 @@ void StandardPlayer::RowStartChannel(int c) {
             ch.volume = std::min<int>(p, MaxVolume);
             break;
         case 0xD: {
-            const int r = x * 10 + y;
+            const int r = breakToRow_ ? x * 10 + y : 0;
             breakRow_ = r > LastRowIndex ? 0 : r;
             break;
         }

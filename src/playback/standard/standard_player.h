@@ -129,6 +129,7 @@ private:
     std::array<ChannelState, TrackCount> channels_;
     std::array<int32_t, TrackCount> leftGain_{}, rightGain_{};
     int minPeriod_ = 113, maxPeriod_ = 856;
+    bool breakToRow_ = true;  // D's parameter names the row (false: always row 0)
 
     int order_ = 0;
     int row_ = 0;
