@@ -8,6 +8,7 @@
 #include "instrument/note_preview.h"
 #include "instrument/sample_files.h"
 #include "instrument/sample_test.h"
+#include "module/edit_path.h"
 #include "module/editor_state.h"
 #include "pattern/block_commands.h"
 #include "pattern/cell_editing.h"
@@ -35,11 +36,8 @@ uint8_t OrderAt(int position) {
 // loudest setting).
 void StepVolume(int delta) {
     InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
-    // A changed volume is unsaved work the quit command must offer to save.
-    if (delta < 0 ? inst.volume > 0 : inst.volume < MaxInstrumentVolume) {
+    if (delta < 0 ? inst.volume > 0 : inst.volume < MaxInstrumentVolume)
         inst.volume = static_cast<uint16_t>(inst.volume + delta);
-        ModuleSaved = false;
-    }
     ShowInstrument(Signed8(CurrentInstrument));
 }
 
@@ -92,6 +90,15 @@ bool IsTypingKey(EventCode code) {
            (code >= KeyAlt1 && code <= KeyAlt0) || code == KeyAltP;
 }
 
+// The screen follows the song back (or on again); with nothing to take back nothing happens.
+void UndoKey() {
+    if (UndoChange()) DrawMainScreen();
+}
+
+void RedoKey() {
+    if (RedoChange()) DrawMainScreen();
+}
+
 // clang-format off
 // Tested in this order; the first rectangle holding the pointer runs its command.
 const auto ClickCommands = std::to_array<ClickCommand>({
@@ -131,6 +138,8 @@ const auto ClickCommands = std::to_array<ClickCommand>({
 const auto KeyCommands = std::to_array<KeyCommand>({
     {KeyCtrlK,  KeyCtrlK,  [](EventCode) { BlockCommand(); }},
     {KeyCtrlY,  KeyCtrlY,  [](EventCode) { DeleteLine(); }},
+    {KeyCtrlZ,  KeyCtrlZ,  [](EventCode) { UndoKey(); }},
+    {KeyCtrlR,  KeyCtrlR,  [](EventCode) { RedoKey(); }},
     {KeySpace,  KeySpace,  [](EventCode) { ClearField(); }},
     {'#',       '#',       [](EventCode c) { EnterWithPreview(c, [](EventCode) { SharpenNote(); }); }},
     {'+',       '+',       [](EventCode) { PlusKey(); }},
@@ -179,12 +188,13 @@ void DispatchEvent(EventCode code) {
         StopNotePreview();
         RestoreTitle();
     }
+    BeginCommand();
     // A left click and Enter both act on the control under the pointer.
-    if (code == LeftClick || code == KeyEnter) {
+    if (code == LeftClick || code == KeyEnter)
         DispatchClick(ClickCommands);
-        return;
-    }
-    DispatchKey(KeyCommands, code);
+    else
+        DispatchKey(KeyCommands, code);
+    EndCommand();
 }
 
 void MainLoopStep() {
@@ -198,7 +208,9 @@ void MainLoopStep() {
     if (code == FileDropped) {
         DrawEditCursor(5);
         StopNotePreview();
+        BeginCommand();
         LoadDroppedModule();
+        EndCommand();
         return;
     }
     ShiftDown = platform::ShiftState();

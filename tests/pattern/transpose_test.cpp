@@ -157,4 +157,38 @@ TEST_F(TrackCopyTest, APatternGoesOverAnotherCutAtTheLastRow) {
     EXPECT_EQ(std::memcmp(TheModule->patterns[0], TheModule->patterns[1], sizeof(Pattern)), 0);
 }
 
+TEST_F(TrackCopyTest, EveryToolUndoesAndRedoesAsOneStep) {
+    TheModule->patternCount = 2;
+    for (int t = 0; t < 4; ++t) TagTrack(t, 0, 1 + 50 * t);
+    BlockPattern = 0;
+    BlockTrack = 2;
+    BlockBeginRow = 4;
+    BlockEndRow = 9;
+    Run("key alt-c\nkey ctrl-c\n");  // copies change nothing
+    const char* scripts[] = {
+        "key alt-q",         "key alt-a",         "key ctrl-q",          "key ctrl-a",
+        "key ctrl-k\nkey u", "key ctrl-k\nkey d", "key down\nkey alt-v", "key alt-1\nkey 4",
+    };
+    for (const int pattern : {0, 1}) {
+        if (pattern == 1) {
+            // The copied pattern over the empty pattern 1, and the same tools there.
+            CurrentPattern = 1;
+            CurrentRow = 0;
+            Run("key ctrl-v\n");
+        }
+        for (const char* script : scripts) {
+            CurrentPattern = static_cast<uint8_t>(pattern);
+            CurrentRow = 0;
+            const auto before = std::make_unique<Module>(*TheModule);
+            Run(std::string(script) + "\n");
+            const auto after = std::make_unique<Module>(*TheModule);
+            EXPECT_NE(std::memcmp(before.get(), after.get(), sizeof(Module)), 0) << script << " " << pattern;
+            Run("key ctrl-z\n");
+            EXPECT_EQ(std::memcmp(before.get(), TheModule, sizeof(Module)), 0) << script << " " << pattern;
+            Run("key ctrl-r\n");
+            EXPECT_EQ(std::memcmp(after.get(), TheModule, sizeof(Module)), 0) << script << " " << pattern;
+        }
+    }
+}
+
 }  // namespace
