@@ -139,9 +139,8 @@ std::string ProposedName(const InstrumentRecord& inst) {
 }  // namespace
 
 std::string SampleExtension(const std::string& fileName) {
-    const size_t dot = fileName.find('.');
-    if (dot == std::string::npos) return {};
-    return fileName.substr(dot + 1, ExtensionLength);
+    // A dot in a folder's name is not the file's: "OLD.SONGS/KICK.VOC" is a VOC file.
+    return std::string(OwnExtension(fileName).substr(0, ExtensionLength));
 }
 
 void LoadSample(const std::string& fileName) {

@@ -6,8 +6,8 @@
 
 #include "module/module.h"
 
-// The extension as the sample commands take it: the up to three characters after the first
-// "." anywhere in the name (a dot in a directory counts), empty without a dot.
+// The extension as the sample commands take it: the up to three characters after the last
+// "." of the file's own name (a dot in a directory does not count), empty without a dot.
 std::string SampleExtension(const std::string& fileName);
 
 // Loads the current instrument from fileName; an empty name opens the file selector.

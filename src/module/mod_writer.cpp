@@ -125,10 +125,11 @@ bool WriteModFile(OutputFile& out, const Module& m) {
 
 }  // namespace
 
-bool SaveModuleFile(const std::string& name, const Module& m, std::string* errorText) {
+bool SaveModuleFile(const std::string& name, const Module& m, std::string* errorText,
+                    platform::Durability durability) {
     OutputFile out;
-    if (platform::SafeOpen(out, platform::HostPath(WithModExtension(name))) && WriteModFile(out, m) &&
-        platform::SafeCommit(out))
+    if (platform::SafeOpen(out, platform::HostPath(WithModExtension(name)), durability) &&
+        WriteModFile(out, m) && platform::SafeCommit(out))
         return true;
     platform::SafeAbort(out);
     if (errorText != nullptr) *errorText = platform::SafeErrorText(out);

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         Script("wait 1\n");
-        RunEditor({"orvane", MissingModuleName()});
+        RunEditor({"orvane"});
         dir = ScratchDir() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

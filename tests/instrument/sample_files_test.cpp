@@ -181,6 +181,30 @@ TEST_F(SampleFilesTest, LowerCaseVocReadsAsAnSmpFile) {
     EXPECT_EQ(Instrument(*TheModule, 1).volume, 0x1129);
 }
 
+TEST_F(SampleFilesTest, TheFormatComesFromTheFileNameNotItsFolder) {
+    std::filesystem::create_directory(Path("OLD.SONGS"));
+    struct Case {
+        std::string name;
+        size_t bytes;  // three sample bytes written: 33 as SMP, 36 as VOC
+    };
+    const std::vector<Case> cases = {
+        {"OLD.SONGS/KICK.VOC", 36},     {"OLD.SONGS/KICK.SMP", 33},     {"OLD.SONGS/KICK", 33},
+        {"OLD.SONGS/KICK.BAK.VOC", 36}, {"OLD.SONGS/KICK.VOC.BAK", 33}, {"OLD.SONGS\\SNARE.VOC", 36},
+    };
+    GiveSample(1, {1, 2, 3});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = Path(c.name);
+        ASSERT_TRUE(WriteSampleFile(Instrument(*TheModule, 1), name));
+        EXPECT_EQ(ReadBytes(platform::HostPath(name)).size(), c.bytes);
+        // Read back in the same format: the samples come back, whatever the header holds.
+        LoadSample(name);
+        EXPECT_EQ(SampleOf(1), (std::vector<int8_t>{1, 2, 3}));
+    }
+    EXPECT_EQ(SampleExtension("OLD.SONGS/KICK"), "");
+    EXPECT_EQ(SampleExtension("A.B/KICK.VOICE"), "VOI");
+}
+
 TEST_F(SampleFilesTest, FilesThatCannotBeOpenedChangeNothing) {
     GiveInstrument();
     std::filesystem::create_directory(Path("X.SMP"));

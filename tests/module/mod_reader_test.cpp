@@ -281,6 +281,27 @@ TEST_F(ModReader, ReadsAModuleImageAndToleratesItsShortEnd) {
     }
 }
 
+TEST_F(ModReader, AnImageIsTakenUpToARestartByteOf31) {
+    // 31 is the last restart byte of an image (two patterns, instrument 1 at volume 40). At 32
+    // the image attempt fails and the file is read as a MOD: no "M.K." at 1080, so 15
+    // instruments; the restart byte comes from offset 471 and the order table from 472, zero
+    // bytes of the image's sixteenth instrument, so one pattern.
+    struct Case {
+        uint8_t restart;
+        int restartByte;
+        int patternCount;
+    };
+    for (const Case c : {Case{31, 31, 2}, Case{32, 0, 1}}) {
+        ClearModule(*module);
+        Bytes image = ImageFile(5);
+        image[951] = c.restart;
+        LoadModuleFile(Write("restart.mod", image), *module);
+        EXPECT_EQ(module->restartByte, c.restartByte) << int{c.restart};
+        EXPECT_EQ(module->patternCount, c.patternCount) << int{c.restart};
+        FreeAllSamples(*module);
+    }
+}
+
 TEST_F(ModReader, ImageWithoutPatternsKeepsOnePattern) {
     Bytes image = ImageFile(5);
     image[950] = 0;

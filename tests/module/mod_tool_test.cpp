@@ -107,6 +107,20 @@ TEST_F(ModTool, InfoExitCodesAndTheNameRule) {
     EXPECT_EQ(Run("convert --help"), 0);
 }
 
+TEST_F(ModTool, InfoShowsNamesWithoutTheirUnprintablePadding) {
+    // Unprintable bytes show as dots; those that pad a name out to its field are cut with the
+    // blanks, whatever the padding byte.
+    ModuleBuilder b;
+    b.Name(std::string("A\x01"
+                       "B") +
+           std::string(17, '\xFF'));
+    b.Sample(3, std::string("kick") + std::string(10, ' ') + std::string(8, '\x7F'), {1, 2, 3, 4});
+    ASSERT_TRUE(SaveModuleFile(Path("padded.mod"), b.Get()));
+    ASSERT_EQ(Run("info " + Path("padded.mod")), 0) << err;
+    EXPECT_NE(out.find("Name:          \"A.B\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("   3  kick                    length     4"), std::string::npos) << out;
+}
+
 TEST_F(ModTool, InfoShowsThePlayTimeToWhereTheSongComesBack) {
     // Pattern 0 at speed 2 once, then pattern 1 (speed 3 from its row 0) looping on itself from
     // row 32: 64 * 2 + 32 * 3 + 32 * 3 ticks until row 32 comes back.

@@ -97,6 +97,23 @@ TEST_F(DirectoryTest, ATypedNameTakesTheHostsSpellingOfAnExistingFile) {
     EXPECT_EQ(platform::ExistingNameCase(dir + "b.MOD"), dir + "b.MOD");
 }
 
+TEST_F(DirectoryTest, FoldersOfAMaskAreFoundInAnyCase) {
+    std::ofstream(root_ / "SONGS" / "tune.smp") << "x";
+    std::ofstream(root_ / "my.dir" / "deep.smp") << "x";
+    for (const char* folder : {"SONGS/", "songs/", "Songs\\", "MY.DIR/", "my.dir/../SONGS/"}) {
+        const auto found = Find(root_.string() + "/" + folder + "*.SMP", platform::AttrArchive);
+        EXPECT_EQ(found.size(), 1u) << folder;
+    }
+    EXPECT_TRUE(Find(root_.string() + "/NOSUCH/*.SMP", platform::AttrArchive).empty());
+}
+
+TEST_F(DirectoryTest, APathThatExistsWithABackslashInItsNameStaysAsItIs) {
+    std::ofstream(root_ / "A\\B.MOD") << "x";
+    const std::string dir = root_.string() + "/";
+    EXPECT_EQ(platform::HostPath(dir + "A\\B.MOD"), dir + "A\\B.MOD");
+    EXPECT_EQ(platform::HostPath(dir + "SONGS\\NEW.MOD"), dir + "SONGS/NEW.MOD") << "not there: folders";
+}
+
 TEST_F(DirectoryTest, HiddenFilesOnlyWhenAskedFor) {
     EXPECT_EQ(Find((root_ / "*.mod").string(), platform::AttrArchive).size(), 3u);
     EXPECT_EQ(Find((root_ / "*.mod").string(), platform::AttrArchive | platform::AttrHidden).size(), 4u);

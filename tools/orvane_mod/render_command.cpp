@@ -104,7 +104,7 @@ int Render(const RenderOptions& options) {
     }
 
     WavFile wav;
-    if (!WavOpen(wav, out, rateHz)) {
+    if (!WavOpen(wav, out, rateHz, platform::Durability::Remakeable)) {
         std::cerr << "orvane-mod render: cannot write " << out << ": " << WavErrorText(wav) << "\n";
         WavAbort(wav);
         return 1;

@@ -104,6 +104,12 @@ bool SameFile(const std::string& hostA, const std::string& hostB) {
 }
 
 std::string HostPath(const std::string& dosPath) {
+    // A name the host holds as it stands (a listed file whose name has a "\" in it) is that
+    // file, not a path through folders.
+    if (dosPath.find('\\') != std::string::npos || HasDrive(dosPath)) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(dosPath, ec))) return dosPath;
+    }
     std::string path(dosPath.begin() + (HasDrive(dosPath) ? 2 : 0), dosPath.end());
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
@@ -121,7 +127,10 @@ bool FindFirst(const std::string& mask, uint8_t attr, FindEntry& entry, FindStat
     state.next = 0;
     const std::string hostMask = HostPath(mask);
     const size_t slash = hostMask.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : hostMask.substr(0, slash + 1);
+    // The folders are matched to the host's spelling as typed names are: "lower/*.mod" typed
+    // in capitals lists the folder "lower".
+    const std::string directory =
+        slash == std::string::npos ? "." : ExistingNameCase(hostMask.substr(0, slash + 1));
     const std::string pattern = slash == std::string::npos ? hostMask : hostMask.substr(slash + 1);
 
     std::error_code ec;
