@@ -5,15 +5,13 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <deque>
 #include <thread>
-#include <utility>
 
 #include "platform/audio.h"
 #include "platform/common/audio_core.h"
 #include "platform/common/bios.h"
 #include "platform/common/dropped_file.h"
-#include "platform/common/mouse_driver.h"
+#include "platform/common/input_state.h"
 #include "platform/common/picture.h"
 #include "platform/console.h"
 #include "platform/input.h"
@@ -37,34 +35,28 @@ constexpr auto MinRawKeyPress = 2 * PicturePeriod;
 struct Machine {
     Clock::time_point nextPicture = Clock::now();
 
-    std::deque<std::pair<uint8_t, uint8_t>> keyBuffer;
-    int pendingScan = -1;
     int textScan = -1;         // scan code of the key whose text event is due
     bool swallowText = false;  // a Ctrl/Alt key already gave its code; drop its text event
-    RawKeyHandler rawHandler = nullptr;
 
-    uint8_t shiftKeys = 0;  // bit 0 left, bit 1 right Shift, as the events taken so far say
-
-    uint8_t buttons = 0;
     Clock::time_point releaseNotBefore[3];                                   // by button bit
     std::array<Clock::time_point, SDL_NUM_SCANCODES> keyReleaseNotBefore{};  // raw keys, by scan code
-    detail::MouseDriver mouse;
 
     bool sdlStarted = false;
 };
 
 Machine M;
+using detail::Input;
 
 // --- input ---------------------------------------------------------------------------------
 
 void SendRaw(uint8_t make, bool extended, bool release) {
-    if (!M.rawHandler || make == 0) return;
-    if (extended) M.rawHandler(0xE0);
-    M.rawHandler(static_cast<uint8_t>(release ? make | 0x80 : make));
+    if (!Input.rawHandler || make == 0) return;
+    if (extended) detail::SendRawByte(0xE0);
+    detail::SendRawByte(static_cast<uint8_t>(release ? make | 0x80 : make));
 }
 
 void PushKey(uint8_t character, uint8_t scan) {
-    M.keyBuffer.emplace_back(character, scan);
+    detail::PostKey(character, scan);
 }
 
 void PushText(const char* utf8) {
@@ -97,7 +89,7 @@ bool PresentIfDue() {
 void SetMouseFromWindow(int windowX, int windowY) {
     int x = 0, y = 0;
     sdl::WindowToPicture(windowX, windowY, x, y);
-    M.mouse.SetFromScreen(x, y);
+    Input.mouse.SetFromScreen(x, y);
 }
 
 uint8_t ButtonBit(uint8_t sdlButton) {
@@ -131,14 +123,14 @@ bool HandleEvent(const SDL_Event& ev) {
             return false;
         case SDL_KEYDOWN: {
             const SDL_Keysym& k = ev.key.keysym;
-            if (k.scancode == SDL_SCANCODE_LSHIFT) M.shiftKeys |= 1;
-            if (k.scancode == SDL_SCANCODE_RSHIFT) M.shiftKeys |= 2;
+            if (k.scancode == SDL_SCANCODE_LSHIFT) Input.shiftKeys |= 1;
+            if (k.scancode == SDL_SCANCODE_RSHIFT) Input.shiftKeys |= 2;
             if (k.scancode == SDL_SCANCODE_RETURN && (k.mod & KMOD_ALT)) {
                 if (!ev.key.repeat) sdl::ToggleFullScreen();
                 M.swallowText = true;
                 return false;
             }
-            if (M.rawHandler) {
+            if (Input.rawHandler) {
                 const sdl::PcKey pc = sdl::PcKeyOf(k.scancode);
                 SendRaw(pc.make, pc.extended, false);
                 if (k.scancode >= 0 && k.scancode < SDL_NUM_SCANCODES)
@@ -156,26 +148,26 @@ bool HandleEvent(const SDL_Event& ev) {
             return true;
         }
         case SDL_KEYUP:
-            if (ev.key.keysym.scancode == SDL_SCANCODE_LSHIFT) M.shiftKeys &= static_cast<uint8_t>(~1);
-            if (ev.key.keysym.scancode == SDL_SCANCODE_RSHIFT) M.shiftKeys &= static_cast<uint8_t>(~2);
-            if (M.rawHandler) {
+            if (ev.key.keysym.scancode == SDL_SCANCODE_LSHIFT) Input.shiftKeys &= static_cast<uint8_t>(~1);
+            if (ev.key.keysym.scancode == SDL_SCANCODE_RSHIFT) Input.shiftKeys &= static_cast<uint8_t>(~2);
+            if (Input.rawHandler) {
                 const sdl::PcKey pc = sdl::PcKeyOf(ev.key.keysym.scancode);
                 SendRaw(pc.make, pc.extended, true);
             }
             return true;
         case SDL_TEXTINPUT:
-            if (!M.rawHandler) PushText(ev.text.text);
+            if (!Input.rawHandler) PushText(ev.text.text);
             return true;
         case SDL_MOUSEMOTION:
             SetMouseFromWindow(ev.motion.x, ev.motion.y);
             return true;
         case SDL_MOUSEBUTTONDOWN:
-            M.buttons |= ButtonBit(ev.button.button);
+            Input.buttons |= ButtonBit(ev.button.button);
             M.releaseNotBefore[ButtonBit(ev.button.button)] = Clock::now() + MinClick;
             SetMouseFromWindow(ev.button.x, ev.button.y);
             return true;
         case SDL_MOUSEBUTTONUP:
-            M.buttons &= static_cast<uint8_t>(~ButtonBit(ev.button.button));
+            Input.buttons &= static_cast<uint8_t>(~ButtonBit(ev.button.button));
             return true;
         default:
             return false;
@@ -183,7 +175,7 @@ bool HandleEvent(const SDL_Event& ev) {
 }
 
 bool KeyWaiting() {
-    return !M.rawHandler && (!M.keyBuffer.empty() || M.pendingScan >= 0);
+    return detail::KeyWaiting();
 }
 
 // A button let go sooner than a click lasts (a tap on a touchpad, a scripted click) stays
@@ -194,7 +186,7 @@ bool ReleaseHeldBack() {
     if (SDL_PeepEvents(&ev, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
     if (ev.type == SDL_KEYUP) {
         const SDL_Scancode scan = ev.key.keysym.scancode;
-        return M.rawHandler && scan >= 0 && scan < SDL_NUM_SCANCODES &&
+        return Input.rawHandler && scan >= 0 && scan < SDL_NUM_SCANCODES &&
                Clock::now() < M.keyReleaseNotBefore[scan];
     }
     if (ev.type != SDL_MOUSEBUTTONUP) return false;
@@ -274,64 +266,6 @@ void VideoWaitRetrace() {
     PresentIfDue();
 }
 
-bool KeyPressed() {
-    PumpPending();
-    return KeyWaiting();
-}
-
-uint8_t ReadKey() {
-    if (M.pendingScan >= 0) {
-        const auto scan = static_cast<uint8_t>(M.pendingScan);
-        M.pendingScan = -1;
-        return scan;
-    }
-    while (M.rawHandler || M.keyBuffer.empty()) WaitForInput(UntilNextPicture);
-    const auto [character, scan] = M.keyBuffer.front();
-    M.keyBuffer.pop_front();
-    if (character == 0) M.pendingScan = scan;
-    return character;
-}
-
-bool ShiftState() {
-    return M.shiftKeys != 0;
-}
-
-void SetRawKeyHandler(RawKeyHandler handler) {
-    M.rawHandler = handler;
-}
-RawKeyHandler GetRawKeyHandler() {
-    return M.rawHandler;
-}
-
-int MouseReset() {
-    M.mouse.ResetRange();
-    return 2;
-}
-uint8_t MouseButtons() {
-    PumpPending();
-    return M.buttons;
-}
-int MouseRawX() {
-    return M.mouse.x;
-}
-int MouseRawY() {
-    return M.mouse.y;
-}
-void MouseSetRawPos(int x, int y) {
-    M.mouse.SetPosition(x, y);
-    if (sdl::PictureWindowFocused()) {
-        // Move the host's pointer too, so the next motion continues from here.
-        sdl::WarpToPicture(M.mouse.ScreenX(), M.mouse.ScreenY());
-        SDL_FlushEvent(SDL_MOUSEMOTION);
-    }
-}
-void MouseSetRangeX(int minX, int maxX) {
-    M.mouse.SetRangeX(minX, maxX);
-}
-void MouseSetRangeY(int minY, int maxY) {
-    M.mouse.SetRangeY(minY, maxY);
-}
-
 void WaitForInput(int timeoutMs) {
     auto deadline = timeoutMs < 0 ? M.nextPicture : Clock::now() + std::chrono::milliseconds(timeoutMs);
     // Nobody draws while the program waits for input: once the picture is shown, sleep
@@ -345,11 +279,22 @@ void Delay(int ms) {
     WaitUntil(Clock::now() + std::chrono::milliseconds(ms), false);
 }
 
-void ToneOn(int frequencyHz) {
-    detail::AudioCoreSetTone(frequencyHz);
+namespace detail {
+
+void BackendPollInput() {
+    PumpPending();
 }
-void ToneOff() {
-    detail::AudioCoreSetTone(0);
+
+void BackendMouseMoved() {
+    if (sdl::PictureWindowFocused()) {
+        // Move the host's pointer too, so the next motion continues from here.
+        sdl::WarpToPicture(Input.mouse.ScreenX(), Input.mouse.ScreenY());
+        SDL_FlushEvent(SDL_MOUSEMOTION);
+    }
 }
+
+void BackendToneChanged(int) {}
+
+}  // namespace detail
 
 }  // namespace platform
