@@ -6,6 +6,7 @@
 #include <deque>
 #include <utility>
 
+#include "platform/common/backend.h"
 #include "platform/common/mouse_driver.h"
 #include "platform/input.h"
 
@@ -29,13 +30,5 @@ void PostKey(uint8_t character, uint8_t scanCode);
 bool KeyWaiting();
 // One byte from the keyboard port, to the raw handler if one is installed.
 void SendRawByte(uint8_t portByte);
-
-// --- what each backend provides --------------------------------------------------------------
-// Takes the host's waiting events without blocking (KeyPressed and MouseButtons call it).
-void BackendPollInput();
-// The program moved the driver's pointer: the host's pointer may follow.
-void BackendMouseMoved();
-// The speaker tone changed (0 = off), for backends that keep a record of it.
-void BackendToneChanged(int frequencyHz);
 
 }  // namespace platform::detail

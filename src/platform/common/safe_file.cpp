@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/common/backend.h"
+
 namespace fs = std::filesystem;
 
 namespace platform {
@@ -199,6 +201,8 @@ bool SafeCommit(SafeFile& f) {
         // On the disk before it replaces the old file.
         if (::fsync(f.fd) != 0) Fail(f, errno);
     }
+    // A host whose storage is full refuses before the old file is touched.
+    if (f.error == 0 && !detail::BackendRoomFor(f.target, f.written)) Fail(f, ENOSPC);
     if (f.error == 0 && f.temporary.empty()) NameTemporary(f);
     if (::close(f.fd) != 0) Fail(f, errno);
     f.fd = -1;
@@ -215,6 +219,7 @@ bool SafeCommit(SafeFile& f) {
         ::fsync(dir);
         ::close(dir);
     }
+    detail::BackendFileWritten(f.target);
     return true;
 }
 

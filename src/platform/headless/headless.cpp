@@ -403,6 +403,10 @@ void BackendMouseMoved() {}
 void BackendToneChanged(int frequencyHz) {
     M.tones.push_back({M.now, frequencyHz});
 }
+bool BackendRoomFor(const std::string&, int64_t) {
+    return true;
+}
+void BackendFileWritten(const std::string&) {}
 
 }  // namespace detail
 

@@ -294,6 +294,10 @@ void BackendMouseMoved() {
 }
 
 void BackendToneChanged(int) {}
+bool BackendRoomFor(const std::string&, int64_t) {
+    return true;
+}
+void BackendFileWritten(const std::string&) {}
 
 }  // namespace detail
 
