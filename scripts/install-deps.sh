@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages the build needs that are not installed yet.
 # Usage: scripts/install-deps.sh [extra package ...]
+#        scripts/install-deps.sh --only package ...   (just these, e.g. for the browser build)
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libsndfile1-dev
           libcli11-dev nlohmann-json3-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev "$@")
+if [[ ${1:-} == --only ]]; then
+    shift
+    packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
