@@ -1,0 +1,182 @@
+// The tracker in headless Chromium: each picture equal to the native program's after the same
+// keys, sound while playing, files dropped, saved, refused.
+'use strict';
+const { test, describe, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { nativeShots, Top } = require('./native.js');
+const { openSite, status, picture, settleOn, movePointer, dropFile, Site } = require('./browser.js');
+
+const Demo = fs.readFileSync(path.join(Top, 'examples', 'demo.mod'));
+
+// Where native pictures of runs of different lengths agree, in tiles of 8x8 pixels: what does
+// not depend on how long the song played (a tile where any run differs is left out whole, so
+// that an empty cell shown by chance in every run does not count).
+function stableMask(pictures) {
+  const mask = new Uint8Array(64000).fill(1);
+  for (let ty = 0; ty < 200; ty += 8) {
+    for (let tx = 0; tx < 320; tx += 8) {
+      let same = true;
+      for (let y = ty; y < ty + 8 && same; y++)
+        for (let x = tx; x < tx + 8 && same; x++)
+          same = pictures.every((p) => p[y * 320 + x] === pictures[0][y * 320 + x]);
+      if (!same) for (let y = ty; y < ty + 8; y++) mask.fill(0, y * 320 + tx, y * 320 + tx + 8);
+    }
+  }
+  return mask;
+}
+
+describe('the main screens', () => {
+  let site;
+  before(async () => {
+    site = await openSite();
+    await site.page.goto(site.url);
+    await site.page.waitForFunction(() => window.orvaneStatus.frames > 0);
+  });
+  after(async () => site.close());
+
+  test('the first picture is the native one', async () => {
+    const native = nativeShots(['shot first.png']);
+    assert.equal(await settleOn(site.page, native['first.png']), 0);
+  });
+
+  test('F1 shows help and Esc goes back, as natively', async () => {
+    const native = nativeShots(['move 300 150', 'key f1', 'wait 2', 'shot help.png', 'key esc', 'wait 2',
+                                'shot back.png']);
+    await movePointer(site.page, 300, 150);
+    await site.page.keyboard.press('F1');
+    assert.equal(await settleOn(site.page, native['help.png']), 0);
+    await site.page.keyboard.press('Escape');
+    assert.equal(await settleOn(site.page, native['back.png']), 0);
+  });
+
+  test('F4 plays with sound, Esc goes back', async () => {
+    // Two native runs of different lengths: where their pictures agree is what the browser
+    // must show too, however long it played.
+    const run = (pictures) => nativeShots(['move 300 150', 'key f1', 'wait 2', 'key esc', 'wait 2', 'key f4',
+                                           `wait ${pictures}`, 'shot play.png', 'key esc', 'wait 2',
+                                           'shot back.png']);
+    const runs = [70, 105, 140, 175, 210].map(run);
+    const playMask = stableMask(runs.map((r) => r['play.png']));
+    const backMask = stableMask(runs.map((r) => r['back.png']));
+    const before = await status(site.page);
+    await site.page.keyboard.press('F4');
+    await site.page.waitForTimeout(1500);
+    assert.equal(await settleOn(site.page, runs[0]['play.png'], playMask), 0);
+    const playing = await status(site.page);
+    assert.ok(playing.audioFrames - before.audioFrames > 0.5 * 48000 * 0.5, 'sound frames delivered');
+    assert.ok(playing.audibleFrames - before.audibleFrames > 1000, 'sound frames that are not silent');
+    await site.page.keyboard.press('Escape');
+    assert.equal(await settleOn(site.page, runs[0]['back.png'], backMask), 0);
+    assert.deepEqual(site.errors, []);
+  });
+});
+
+describe('files', () => {
+  let site;
+  before(async () => {
+    site = await openSite();
+    await site.page.goto(site.url);
+    await site.page.waitForFunction(() => window.orvaneStatus.frames > 0);
+    await movePointer(site.page, 300, 150);
+  });
+  after(async () => site.close());
+
+  // The demo song with another name and another title.
+  const other = Buffer.from(Demo);
+  other.write('SECOND SONG\0\0\0\0\0\0\0\0\0', 0, 'latin1');
+
+  test('a dropped module is loaded', async () => {
+    const native = nativeShots(['move 300 150', 'drop SECOND.MOD', 'wait 3', 'shot loaded.png'],
+                               { 'SECOND.MOD': other });
+    await dropFile(site.page, 'SECOND.MOD', other);
+    assert.equal(await settleOn(site.page, native['loaded.png']), 0);
+  });
+
+  test('a dropped file that is not a module gives the error box', async () => {
+    const text = Buffer.from('not a module\n');
+    const native = nativeShots(['move 300 150', 'drop SECOND.MOD', 'wait 3', 'drop NOTES.TXT', 'wait 3',
+                                'shot refused.png', 'key enter', 'wait 2', 'shot after.png'],
+                               { 'SECOND.MOD': other, 'NOTES.TXT': text });
+    await dropFile(site.page, 'NOTES.TXT', text);
+    assert.equal(await settleOn(site.page, native['refused.png']), 0);
+    await site.page.keyboard.press('Enter');
+    assert.equal(await settleOn(site.page, native['after.png']), 0);
+  });
+});
+
+describe('saving', () => {
+  let site;
+  before(async () => {
+    site = await openSite();
+    await site.page.goto(site.url);
+    await site.page.waitForFunction(() => window.orvaneStatus.frames > 0);
+    await movePointer(site.page, 300, 150);
+  });
+  after(async () => site.close());
+
+  test('F2 saves into the folder and offers the file as a download', async () => {
+    const native = nativeShots(['move 300 150', 'key f2', 'wait 2', 'shot saveas.png', 'key enter', 'wait 3',
+                                'shot saved.png']);
+    await site.page.keyboard.press('F2');
+    assert.equal(await settleOn(site.page, native['saveas.png']), 0);
+    const download = site.page.waitForEvent('download');
+    await site.page.keyboard.press('Enter');
+    const offered = await download;
+    assert.equal(offered.suggestedFilename(), 'DEMO.MOD');
+    const bytes = fs.readFileSync(await offered.path());
+    const kept = Buffer.from(await site.page.evaluate(() => window.orvaneTest.readFile('DEMO.MOD')));
+    assert.ok(bytes.equals(kept), 'the download is the saved file');
+    assert.equal(await settleOn(site.page, native['saved.png']), 0);
+  });
+
+  test('a save when the storage is full shows the error box and keeps the old file', async () => {
+    const main = await picture(site.page);
+    const old = Buffer.concat([Demo, Buffer.from('an older save')]);
+    await site.page.evaluate((bytes) => {
+      window.orvaneTest.writeFile('DEMO.MOD', bytes);
+      window.orvaneTest.setStorageRoom(0);
+    }, Array.from(old));
+    let offered = false;
+    site.page.on('download', () => { offered = true; });
+    await site.page.keyboard.press('F2');
+    await site.page.waitForTimeout(300);
+    await site.page.keyboard.press('Enter');
+    await site.page.waitForTimeout(500);
+    const shown = await picture(site.page);
+    // The error box sits over the middle of the main screen.
+    let changed = 0;
+    for (let y = 60; y < 100; y++) for (let x = 110; x < 210; x++) if (shown[y * 320 + x] !== main[y * 320 + x]) changed++;
+    assert.ok(changed > 500, 'an error box is shown');
+    const kept = Buffer.from(await site.page.evaluate(() => window.orvaneTest.readFile('DEMO.MOD')));
+    assert.ok(kept.equals(old), 'the old file is kept');
+    assert.equal(offered, false);
+    await site.page.keyboard.press('Enter');
+    assert.equal(await settleOn(site.page, main), 0);
+  });
+});
+
+describe('what the page needs', () => {
+  test('from file:// it says in one line that it must be served', async () => {
+    const site = await openSite();
+    try {
+      await site.page.goto('file://' + path.join(Site, 'index.html'));
+      const line = await site.page.locator('#line').textContent();
+      assert.match(line, /needs to be served over http/);
+    } finally {
+      await site.close();
+    }
+  });
+
+  test('without Web Audio it says in one line what it needs', async () => {
+    const site = await openSite({ webAudio: false });
+    try {
+      await site.page.goto(site.url);
+      await site.page.waitForFunction(() => document.getElementById('line').textContent.length > 0);
+      assert.match(await site.page.locator('#line').textContent(), /needs a browser with WebAssembly and Web Audio/);
+    } finally {
+      await site.close();
+    }
+  });
+});
