@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { nativeShots, Top } = require('./native.js');
-const { openSite, status, picture, settleOn, movePointer, dropFile, Site } = require('./browser.js');
+const { openSite, status, picture, differences, settleOn, movePointer, dropFile, Site } = require('./browser.js');
 
 const Demo = fs.readFileSync(path.join(Top, 'examples', 'demo.mod'));
 
@@ -52,23 +52,30 @@ describe('the main screens', () => {
   });
 
   test('F4 plays with sound, Esc goes back', async () => {
-    // Two native runs of different lengths: where their pictures agree is what the browser
-    // must show too, however long it played.
-    const run = (pictures) => nativeShots(['move 300 150', 'key f1', 'wait 2', 'key esc', 'wait 2', 'key f4',
-                                           `wait ${pictures}`, 'shot play.png', 'key esc', 'wait 2',
-                                           'shot back.png']);
-    const runs = [70, 105, 140, 175, 210].map(run);
-    const playMask = stableMask(runs.map((r) => r['play.png']));
-    const backMask = stableMask(runs.map((r) => r['back.png']));
-    const before = await status(site.page);
+    // The native program for as many pictures as the page showed, give or take half a second:
+    // where all those pictures agree is what the page must show too.
+    const around = (pictures, lines) => {
+      const runs = [];
+      for (let n = Math.max(1, pictures - 35); n <= pictures + 35; n += 7) runs.push(lines(n));
+      return stableMask(runs.map((r) => r['shot.png']));
+    };
+    const opening = ['move 300 150', 'key f1', 'wait 2', 'key esc', 'wait 2', 'key f4'];
+    const started = await status(site.page);
     await site.page.keyboard.press('F4');
     await site.page.waitForTimeout(1500);
-    assert.equal(await settleOn(site.page, runs[0]['play.png'], playMask), 0);
     const playing = await status(site.page);
-    assert.ok(playing.audioFrames - before.audioFrames > 0.5 * 48000 * 0.5, 'sound frames delivered');
-    assert.ok(playing.audibleFrames - before.audibleFrames > 1000, 'sound frames that are not silent');
+    const shown = await picture(site.page);
+    const played = playing.frames - started.frames;
+    const native = nativeShots([...opening, `wait ${played}`, 'shot shot.png'])['shot.png'];
+    const playMask = around(played, (n) => nativeShots([...opening, `wait ${n}`, 'shot shot.png']));
+    assert.equal(differences(shown, native, playMask), 0);
+    assert.ok(playing.audioFrames - started.audioFrames > 0.5 * 48000 * 0.5, 'sound frames delivered');
+    assert.ok(playing.audibleFrames - started.audibleFrames > 1000, 'sound frames that are not silent');
+
     await site.page.keyboard.press('Escape');
-    assert.equal(await settleOn(site.page, runs[0]['back.png'], backMask), 0);
+    const stopped = (await status(site.page)).frames - started.frames;
+    const back = (n) => nativeShots([...opening, `wait ${n}`, 'key esc', 'wait 2', 'shot shot.png']);
+    assert.equal(await settleOn(site.page, back(stopped)['shot.png'], around(stopped, back)), 0);
     assert.deepEqual(site.errors, []);
   });
 });
