@@ -19,3 +19,21 @@ foreach(page_file ${web_page_files})
     configure_file(${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page/${page_file} ${ORVANE_WEB_SITE}/${page_file} COPYONLY)
 endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/examples/demo.mod ${ORVANE_WEB_SITE}/demo.mod COPYONLY)
+
+# The replay tool under Node, on the headless backend: the same script must give the same
+# sound bytes as the native tool. CLI11 is a header library: only its folder is put in reach.
+if(EXISTS /usr/include/CLI/CLI.hpp)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/cli11)
+    file(CREATE_LINK /usr/include/CLI ${CMAKE_BINARY_DIR}/cli11/CLI SYMBOLIC)
+    add_executable(orvane_replay_node ${CMAKE_SOURCE_DIR}/tools/orvane_replay/main.cpp
+        ${CMAKE_SOURCE_DIR}/tools/orvane_replay/wav_export.cpp ${CMAKE_SOURCE_DIR}/tools/common/wav_file.cpp)
+    target_include_directories(orvane_replay_node PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+    target_include_directories(orvane_replay_node SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/cli11)
+    target_link_libraries(orvane_replay_node PRIVATE orvane_core orvane_sound_files orvane_platform_headless)
+    set_target_properties(orvane_replay_node PROPERTIES OUTPUT_NAME orvane-replay SUFFIX .js
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node)
+    target_link_options(orvane_replay_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+        -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576
+        -sWASM_ASYNC_COMPILATION=0)
+    orvane_warnings(orvane_replay_node)
+endif()

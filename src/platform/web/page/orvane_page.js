@@ -7,7 +7,11 @@ const DemoName = 'DEMO.MOD';
 // Keys the browser keeps for itself: F11 (full screen) and F12 (its tools).
 const BrowserKeys = new Set(['F11', 'F12']);
 
-window.orvaneStatus = { frames: 0, audioFrames: 0, audibleFrames: 0, firstPictureMs: -1, ended: -1 };
+// For the tests and benchmarks: pictures shown, sound frames delivered and those not silent;
+// beside them when the first picture came (ms after the page began to load), the longest time
+// between two calls of the sound node (ms), the node's rate and the exit code once ended.
+window.orvaneStatus = { frames: 0, audioFrames: 0, audibleFrames: 0, firstPictureMs: -1, audioGapMs: 0,
+                        audioRateHz: 0, ended: -1 };
 
 const canvas = document.getElementById('screen');
 const context2d = canvas.getContext('2d');
@@ -141,12 +145,18 @@ function startAudio() {
   audio = new AudioContextType();
   const node = audio.createScriptProcessor(2048, 0, 1);
   let started = false;
+  let lastCall = 0;
   node.onaudioprocess = (event) => {
     const out = event.outputBuffer.getChannelData(0);
+    const now = performance.now();
     if (!started) {
       Module._orvane_web_audio_started(audio.sampleRate);
+      orvaneStatus.audioRateHz = audio.sampleRate;
       started = true;
+    } else {
+      orvaneStatus.audioGapMs = Math.max(orvaneStatus.audioGapMs, now - lastCall);
     }
+    lastCall = now;
     const ptr = Module._orvane_web_audio_render(out.length);
     const levels = HEAP16.subarray(ptr >> 1, (ptr >> 1) + out.length);
     let audible = 0;
