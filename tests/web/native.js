@@ -10,8 +10,9 @@ const Top = path.resolve(__dirname, '..', '..');
 const Replay = process.env.ORVANE_REPLAY || path.join(Top, 'build-test', 'tools', 'orvane-replay');
 
 // Runs the script lines on a copy of the demo song in a new folder (with the extra files
-// given, name -> bytes); the indices of each "shot NAME" by name.
-function nativeShots(lines, files = {}) {
+// given, name -> bytes); the indices of each "shot NAME" by name, and in .files the bytes of
+// the files named in keep that the run left.
+function nativeShots(lines, files = {}, keep = []) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orvane-native-'));
   try {
     fs.copyFileSync(path.join(Top, 'examples', 'demo.mod'), path.join(dir, 'DEMO.MOD'));
@@ -23,6 +24,7 @@ function nativeShots(lines, files = {}) {
       const [command, name] = line.split(' ');
       if (command === 'shot') shots[name] = readIndexedPng(fs.readFileSync(path.join(dir, name))).indices;
     }
+    shots.files = Object.fromEntries(keep.map((name) => [name, fs.readFileSync(path.join(dir, name))]));
     return shots;
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });

@@ -164,6 +164,64 @@ describe('saving', () => {
   });
 });
 
+describe('sound files', () => {
+  let site;
+  before(async () => {
+    site = await openSite();
+    await site.page.goto(site.url);
+    await site.page.waitForFunction(() => window.orvaneStatus.frames > 0);
+    await movePointer(site.page, 300, 150);
+  });
+  after(async () => site.close());
+
+  // A 16-bit mono WAV at 8000 Hz: a sine with a small staircase on it.
+  function toneWav() {
+    const count = 3000;
+    const data = Buffer.alloc(2 * count);
+    for (let i = 0; i < count; i++) data.writeInt16LE(Math.round(20000 * Math.sin(i * Math.PI / 20)) + (i % 7) * 300, 2 * i);
+    const head = Buffer.alloc(44);
+    head.write('RIFF', 0);
+    head.writeUInt32LE(36 + data.length, 4);
+    head.write('WAVEfmt ', 8);
+    head.writeUInt32LE(16, 16);
+    head.writeUInt16LE(1, 20);
+    head.writeUInt16LE(1, 22);
+    head.writeUInt32LE(8000, 24);
+    head.writeUInt32LE(16000, 28);
+    head.writeUInt16LE(2, 32);
+    head.writeUInt16LE(16, 34);
+    head.write('data', 36);
+    head.writeUInt32LE(data.length, 40);
+    return Buffer.concat([head, data]);
+  }
+
+  // The keys that load a sample by its name, and those that save the current one.
+  const typedName = (name) => ['key f10', 'wait 2', `type ${name}`, ...Array(12).fill('key del'), 'key enter', 'wait 3'];
+  const loadKeys = (name) => ['key alt-f3', 'wait 2', ...typedName(name)];
+  const saveKeys = (name) => ['key alt-f2', 'wait 2', ...typedName(name)];
+
+  test('WAV, AIFF and FLAC samples load as natively', async () => {
+    const files = { 'TONE.WAV': toneWav() };
+    // The native program writes the AIFF and the FLAC of that sound.
+    const made = nativeShots(['move 300 150', ...loadKeys('TONE.WAV'), ...saveKeys('TONE.FLAC'),
+                              ...saveKeys('TONE.AIF'), 'shot made.png'], files, ['TONE.FLAC', 'TONE.AIF']);
+    Object.assign(files, made.files);
+    for (const name of ['TONE.WAV', 'TONE.AIF', 'TONE.FLAC']) {
+      const native = nativeShots(['move 300 150', ...loadKeys(name), 'shot loaded.png'], { [name]: files[name] });
+      await site.page.evaluate(([fileName, bytes]) => window.orvaneTest.writeFile(fileName, bytes),
+                               [name, Array.from(files[name])]);
+      await site.page.keyboard.press('Alt+F3');
+      await site.page.waitForTimeout(100);
+      await site.page.keyboard.press('F10');
+      await site.page.waitForTimeout(100);
+      await site.page.keyboard.type(name);
+      for (let i = 0; i < 12; i++) await site.page.keyboard.press('Delete');
+      await site.page.keyboard.press('Enter');
+      assert.equal(await settleOn(site.page, native['loaded.png']), 0, name);
+    }
+  });
+});
+
 describe('what the page needs', () => {
   test('from file:// it says in one line that it must be served', async () => {
     const site = await openSite();

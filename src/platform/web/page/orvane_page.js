@@ -83,6 +83,49 @@ function soundFileRate(view) {
   return 0;
 }
 
+// The channels of an uncompressed AIFF (or AIFF-C "NONE" / "sowt"), -1..1, which the
+// browser's decoder does not read; null for anything else.
+function decodeAiff(view) {
+  const text = (at, n) => String.fromCharCode(...new Uint8Array(view.buffer, at, n));
+  if (view.byteLength < 12 || text(0, 4) !== 'FORM' || (text(8, 4) !== 'AIFF' && text(8, 4) !== 'AIFC')) return null;
+  let channels = 0, frames = 0, bits = 0, little = false, data = -1, dataEnd = 0;
+  for (let at = 12; at + 8 <= view.byteLength;) {
+    const size = view.getUint32(at + 4, false);
+    const id = text(at, 4);
+    if (id === 'COMM' && at + 26 <= view.byteLength) {
+      channels = view.getUint16(at + 8, false);
+      frames = view.getUint32(at + 10, false);
+      bits = view.getUint16(at + 14, false);
+      if (text(8, 4) === 'AIFC' && at + 30 <= view.byteLength) {
+        const kind = text(at + 26, 4);
+        if (kind === 'sowt') little = true;
+        else if (kind !== 'NONE') return null;
+      }
+    }
+    if (id === 'SSND' && at + 16 <= view.byteLength) {
+      data = at + 16 + view.getUint32(at + 8, false);
+      dataEnd = Math.min(at + 8 + size, view.byteLength);
+    }
+    at += 8 + size + (size & 1);
+  }
+  if (channels < 1 || data < 0 || bits < 1 || bits > 32) return null;
+  const bytes = Math.ceil(bits / 8);
+  const count = Math.min(frames, Math.floor((dataEnd - data) / (bytes * channels)));
+  const out = [];
+  for (let c = 0; c < channels; c++) out.push(new Float32Array(count));
+  for (let i = 0; i < count; i++) {
+    for (let c = 0; c < channels; c++) {
+      const at = data + (i * channels + c) * bytes;
+      let value = 0;
+      for (let b = 0; b < bytes; b++) value = value * 256 + view.getUint8(little ? at + bytes - 1 - b : at + b);
+      const full = 2 ** (8 * bytes);
+      if (value >= full / 2) value -= full;
+      out[c][i] = value / (full / 2);
+    }
+  }
+  return out;
+}
+
 const orvanePage = {
   present(rgbaPtr, changed) {
     if (changed) {
@@ -118,11 +161,14 @@ const orvanePage = {
     const rate = soundFileRate(new DataView(data));
     if (rate < 3000 || rate > 768000) return -1;
     try {
-      const decoder = new OfflineAudioContext(1, 1, rate);
-      const sound = await decoder.decodeAudioData(data);
-      const count = Math.min(sound.length, capacity);
-      const channels = [];
-      for (let c = 0; c < sound.numberOfChannels; c++) channels.push(sound.getChannelData(c));
+      let channels = decodeAiff(new DataView(data));
+      if (!channels) {
+        const decoder = new OfflineAudioContext(1, 1, rate);
+        const sound = await decoder.decodeAudioData(data);
+        channels = [];
+        for (let c = 0; c < sound.numberOfChannels; c++) channels.push(sound.getChannelData(c));
+      }
+      const count = Math.min(channels[0].length, capacity);
       const out = HEAPF32.subarray(outPtr >> 2, (outPtr >> 2) + count);
       for (let i = 0; i < count; i++) {
         let sum = 0;
