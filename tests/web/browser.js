@@ -39,6 +39,14 @@ async function openSite({ webAudio = true } = {}) {
   };
 }
 
+// The site opened in a new browser with its first picture shown; for a suite's before().
+async function openedSite() {
+  const site = await openSite();
+  await site.page.goto(site.url);
+  await site.page.waitForFunction(() => window.orvaneStatus.frames > 0);
+  return site;
+}
+
 const status = (page) => page.evaluate(() => ({ ...window.orvaneStatus }));
 const picture = async (page) => Uint8Array.from((await page.evaluate(() => window.orvaneTest.picture())).indices);
 
@@ -77,4 +85,4 @@ async function dropFile(page, name, bytes) {
   }, [name, Array.from(bytes)]);
 }
 
-module.exports = { openSite, status, picture, differences, settleOn, movePointer, dropFile, Site };
+module.exports = { openSite, openedSite, status, picture, differences, settleOn, movePointer, dropFile, Site };

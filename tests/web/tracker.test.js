@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { nativeShots, Top } = require('./native.js');
-const { openSite, status, picture, differences, settleOn, movePointer, dropFile, Site } = require('./browser.js');
+const { openSite, openedSite, status, picture, differences, settleOn, movePointer, dropFile, Site } = require('./browser.js');
 
 const Demo = fs.readFileSync(path.join(Top, 'examples', 'demo.mod'));
 
@@ -30,9 +30,7 @@ function stableMask(pictures) {
 describe('the main screens', () => {
   let site;
   before(async () => {
-    site = await openSite();
-    await site.page.goto(site.url);
-    await site.page.waitForFunction(() => window.orvaneStatus.frames > 0);
+    site = await openedSite();
   });
   after(async () => site.close());
 
@@ -83,9 +81,7 @@ describe('the main screens', () => {
 describe('files', () => {
   let site;
   before(async () => {
-    site = await openSite();
-    await site.page.goto(site.url);
-    await site.page.waitForFunction(() => window.orvaneStatus.frames > 0);
+    site = await openedSite();
     await movePointer(site.page, 300, 150);
   });
   after(async () => site.close());
@@ -116,9 +112,7 @@ describe('files', () => {
 describe('saving', () => {
   let site;
   before(async () => {
-    site = await openSite();
-    await site.page.goto(site.url);
-    await site.page.waitForFunction(() => window.orvaneStatus.frames > 0);
+    site = await openedSite();
     await movePointer(site.page, 300, 150);
   });
   after(async () => site.close());
@@ -167,9 +161,7 @@ describe('saving', () => {
 describe('sound files', () => {
   let site;
   before(async () => {
-    site = await openSite();
-    await site.page.goto(site.url);
-    await site.page.waitForFunction(() => window.orvaneStatus.frames > 0);
+    site = await openedSite();
     await movePointer(site.page, 300, 150);
   });
   after(async () => site.close());
