@@ -214,6 +214,22 @@ describe('sound files', () => {
   });
 });
 
+describe('the end', () => {
+  test('Alt-X ends the program and the page says so', async () => {
+    const site = await openedSite();
+    try {
+      await site.page.keyboard.press('Alt+KeyX');
+      await site.page.waitForFunction(() => window.orvaneStatus.ended >= 0);
+      assert.equal((await status(site.page)).ended, 0);
+      assert.match(await site.page.locator('#line').textContent(), /ORVANE has ended/);
+      assert.equal(await site.page.locator('#screen').isVisible(), false);
+      assert.deepEqual(site.errors, []);
+    } finally {
+      await site.close();
+    }
+  });
+});
+
 describe('what the page needs', () => {
   test('from file:// it says in one line that it must be served', async () => {
     const site = await openSite();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -250,8 +249,8 @@ void PlatformExit(int code) {
     PlatformShutdown();
     PageShowPicture(0);
     PageEnded(code);
-    emscripten_force_exit(code);
-    std::abort();
+    // The page stays as it is, its sound closed; there is nothing to go back to.
+    for (;;) emscripten_sleep(60000);
 }
 
 void VideoSetMode(uint8_t mode) {

@@ -141,6 +141,7 @@ const orvanePage = {
   },
   ended(code) {
     orvaneStatus.ended = code;
+    if (audio) audio.close();
     syncFolder();
     say('ORVANE has ended. Reload the page to start again.');
   },
