@@ -132,6 +132,19 @@ describe('saving', () => {
     assert.equal(await settleOn(site.page, native['saved.png']), 0);
   });
 
+  test('the folder is still there when the page is opened again', async () => {
+    const saved = Buffer.from(await site.page.evaluate(() => window.orvaneTest.readFile('DEMO.MOD')));
+    await site.page.evaluate(() => window.orvaneTest.writeFile('LATER.MOD', [1, 2, 3]));
+    await site.page.waitForTimeout(6000);  // the folder goes to the browser's storage every 5 s
+    await site.page.reload();
+    await site.page.waitForFunction(() => window.orvaneStatus.frames > 0);
+    const again = Buffer.from(await site.page.evaluate(() => window.orvaneTest.readFile('DEMO.MOD')));
+    assert.ok(again.equals(saved));
+    assert.deepEqual(await site.page.evaluate(() => window.orvaneTest.readFile('LATER.MOD')), [1, 2, 3]);
+    await movePointer(site.page, 300, 150);
+    await site.page.waitForTimeout(300);
+  });
+
   test('a save when the storage is full shows the error box and keeps the old file', async () => {
     const main = await picture(site.page);
     const old = Buffer.concat([Demo, Buffer.from('an older save')]);
