@@ -27,6 +27,42 @@ function stableMask(pictures) {
   return mask;
 }
 
+// A 16-bit mono WAV at 8000 Hz: a sine with a small staircase on it.
+function toneWavOf(count) {
+  const data = Buffer.alloc(2 * count);
+  for (let i = 0; i < count; i++) data.writeInt16LE(Math.round(20000 * Math.sin(i * Math.PI / 20)) + (i % 7) * 300, 2 * i);
+  const head = Buffer.alloc(44);
+  head.write('RIFF', 0);
+  head.writeUInt32LE(36 + data.length, 4);
+  head.write('WAVEfmt ', 8);
+  head.writeUInt32LE(16, 16);
+  head.writeUInt16LE(1, 20);
+  head.writeUInt16LE(1, 22);
+  head.writeUInt32LE(8000, 24);
+  head.writeUInt32LE(16000, 28);
+  head.writeUInt16LE(2, 32);
+  head.writeUInt16LE(16, 34);
+  head.write('data', 36);
+  head.writeUInt32LE(data.length, 40);
+  return Buffer.concat([head, data]);
+}
+
+// The keys that load a sample by its name, and those that save the current one.
+const typedName = (name) => ['key f10', 'wait 2', `type ${name}`, ...Array(12).fill('key del'), 'key enter', 'wait 3'];
+const loadKeys = (name) => ['key alt-f3', 'wait 2', ...typedName(name)];
+const saveKeys = (name) => ['key alt-f2', 'wait 2', ...typedName(name)];
+
+// In the page: the dialog's key, then the typed name as the native keys above give it.
+async function pageKeys(page, dialogKey, name) {
+  await page.keyboard.press(dialogKey);
+  await page.waitForTimeout(100);
+  await page.keyboard.press('F10');
+  await page.waitForTimeout(100);
+  await page.keyboard.type(name);
+  for (let i = 0; i < 12; i++) await page.keyboard.press('Delete');
+  await page.keyboard.press('Enter');
+}
+
 describe('the main screens', () => {
   let site;
   before(async () => {
@@ -179,34 +215,8 @@ describe('sound files', () => {
   });
   after(async () => site.close());
 
-  // A 16-bit mono WAV at 8000 Hz: a sine with a small staircase on it.
-  function toneWav() {
-    const count = 3000;
-    const data = Buffer.alloc(2 * count);
-    for (let i = 0; i < count; i++) data.writeInt16LE(Math.round(20000 * Math.sin(i * Math.PI / 20)) + (i % 7) * 300, 2 * i);
-    const head = Buffer.alloc(44);
-    head.write('RIFF', 0);
-    head.writeUInt32LE(36 + data.length, 4);
-    head.write('WAVEfmt ', 8);
-    head.writeUInt32LE(16, 16);
-    head.writeUInt16LE(1, 20);
-    head.writeUInt16LE(1, 22);
-    head.writeUInt32LE(8000, 24);
-    head.writeUInt32LE(16000, 28);
-    head.writeUInt16LE(2, 32);
-    head.writeUInt16LE(16, 34);
-    head.write('data', 36);
-    head.writeUInt32LE(data.length, 40);
-    return Buffer.concat([head, data]);
-  }
-
-  // The keys that load a sample by its name, and those that save the current one.
-  const typedName = (name) => ['key f10', 'wait 2', `type ${name}`, ...Array(12).fill('key del'), 'key enter', 'wait 3'];
-  const loadKeys = (name) => ['key alt-f3', 'wait 2', ...typedName(name)];
-  const saveKeys = (name) => ['key alt-f2', 'wait 2', ...typedName(name)];
-
   test('WAV, AIFF and FLAC samples load as natively', async () => {
-    const files = { 'TONE.WAV': toneWav() };
+    const files = { 'TONE.WAV': toneWavOf(3000) };
     // The native program writes the AIFF and the FLAC of that sound.
     const made = nativeShots(['move 300 150', ...loadKeys('TONE.WAV'), ...saveKeys('TONE.FLAC'),
                               ...saveKeys('TONE.AIF'), 'shot made.png'], files, ['TONE.FLAC', 'TONE.AIF']);
@@ -215,14 +225,33 @@ describe('sound files', () => {
       const native = nativeShots(['move 300 150', ...loadKeys(name), 'shot loaded.png'], { [name]: files[name] });
       await site.page.evaluate(([fileName, bytes]) => window.orvaneTest.writeFile(fileName, bytes),
                                [name, Array.from(files[name])]);
-      await site.page.keyboard.press('Alt+F3');
-      await site.page.waitForTimeout(100);
-      await site.page.keyboard.press('F10');
-      await site.page.waitForTimeout(100);
-      await site.page.keyboard.type(name);
-      for (let i = 0; i < 12; i++) await site.page.keyboard.press('Delete');
-      await site.page.keyboard.press('Enter');
+      await pageKeys(site.page, 'Alt+F3', name);
       assert.equal(await settleOn(site.page, native['loaded.png']), 0, name);
+    }
+  });
+});
+
+describe('sound files written in the browser', () => {
+  let site;
+  before(async () => {
+    site = await openedSite();
+    await movePointer(site.page, 300, 150);
+  });
+  after(async () => site.close());
+
+  test('WAV and AIFF samples are written as natively, of an even and of an odd length', async () => {
+    for (const count of [3000, 2999]) {
+      const tone = toneWavOf(count);
+      const made = nativeShots(['move 300 150', ...loadKeys('TONE.WAV'), ...saveKeys('OUT.WAV'), ...saveKeys('OUT.AIF')],
+                               { 'TONE.WAV': tone }, ['OUT.WAV', 'OUT.AIF']);
+      await site.page.evaluate((bytes) => window.orvaneTest.writeFile('TONE.WAV', bytes), Array.from(tone));
+      await pageKeys(site.page, 'Alt+F3', 'TONE.WAV');
+      for (const name of ['OUT.WAV', 'OUT.AIF']) {
+        const download = site.page.waitForEvent('download');
+        await pageKeys(site.page, 'Alt+F2', name);
+        const written = fs.readFileSync(await (await download).path());
+        assert.ok(written.equals(made.files[name]), `${name} of ${count} samples`);
+      }
     }
   });
 });
