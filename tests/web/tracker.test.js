@@ -256,6 +256,22 @@ describe('sound files written in the browser', () => {
   });
 });
 
+describe('the page', () => {
+  test('Alt-Enter is full screen and back, the picture unchanged', async () => {
+    const site = await openedSite();
+    try {
+      const before = await picture(site.page);
+      await site.page.keyboard.press('Alt+Enter');
+      await site.page.waitForFunction(() => !!document.fullscreenElement);
+      await site.page.keyboard.press('Alt+Enter');
+      await site.page.waitForFunction(() => !document.fullscreenElement);
+      assert.equal(await settleOn(site.page, before), 0);
+    } finally {
+      await site.close();
+    }
+  });
+});
+
 describe('the end', () => {
   test('Alt-X ends the program and the page says so', async () => {
     const site = await openedSite();
