@@ -36,8 +36,10 @@ function fitCanvas() {
 function syncFolder() {
   if (syncing) { syncAgain = true; return; }
   syncing = true;
-  FS.syncfs(false, () => {
+  FS.syncfs(false, (error) => {
     syncing = false;
+    // The files stay in the page meanwhile; saying so is all the page can do.
+    if (error) say('The browser did not keep the folder in its storage: ' + (error.message || error));
     if (syncAgain) { syncAgain = false; syncFolder(); }
   });
 }
