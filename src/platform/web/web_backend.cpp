@@ -11,7 +11,6 @@
 #include "platform/audio.h"
 #include "platform/common/audio_core.h"
 #include "platform/common/backend.h"
-#include "platform/common/bios.h"
 #include "platform/common/dropped_file.h"
 #include "platform/common/input_state.h"
 #include "platform/common/pc_keys.h"
@@ -23,7 +22,7 @@
 #include "platform/web/web_audio.h"
 #include "platform/web/web_keys.h"
 
-// The page's side (web/orvane_page.js).
+// The page's side (page/orvane_page.js).
 // clang-format off
 EM_JS(void, PagePresent, (const uint8_t* rgba, int changed), {
     orvanePage.present(rgba, changed);
