@@ -19,7 +19,6 @@ std::string LastMask;
 
 namespace {
 
-constexpr size_t MaxEntries = 512;
 constexpr size_t MaxMaskLength = 127;
 constexpr int ListRows = 8;
 constexpr int RowHeight = 9;
@@ -52,7 +51,7 @@ struct FileEntry {
 
 struct Listing {
     std::string mask;
-    std::vector<FileEntry> entries;  // at least one; an empty listing holds one blank entry
+    std::vector<FileEntry> entries;  // all found, at least one; an empty listing holds one blank entry
     int top = 0;                     // the entry on the first row
     int row = 0;                     // the highlighted row, 0..7
 
@@ -64,16 +63,17 @@ bool IsDirectory(const FileEntry& entry) {
     return entry.attr == platform::AttrDirectory;
 }
 
-// Everything up to the last "\", "/" or ":".
+// Everything up to the last "\", "/" or, on a host with drives, ":".
 std::string DirectoryPart(const std::string& mask) {
-    const size_t cut = mask.find_last_of("\\/:");
+    const size_t cut = mask.find_last_of(platform::HasDrive(mask) ? "\\/:" : "\\/");
     return cut == std::string::npos ? std::string() : mask.substr(0, cut + 1);
 }
 
 void Search(Listing& l, const std::string& pattern, uint8_t attr, bool skipDot, bool& unreadable) {
     platform::FindState state;
     platform::FindEntry found;
-    for (bool ok = platform::FindFirst(pattern, attr, found, state); ok && l.entries.size() < MaxEntries;
+    // Every entry is listed: with a cap, a folder of many files would hide its subfolders and "..".
+    for (bool ok = platform::FindFirst(pattern, attr, found, state); ok;
          ok = platform::FindNext(found, state)) {
         if (skipDot && found.name == ".") continue;
         l.entries.push_back({found.name, found.attr});
@@ -209,6 +209,15 @@ bool HasWildcard(const std::string& text) {
     return text.find_first_of("*?") != std::string::npos;
 }
 
+// The chosen entry's path: the mask's folders as the host spells them, then the name as
+// listed. A name with a "\" in it follows the folders in the host's own form, so that the
+// "\" stays part of the name and the file listed is the file opened.
+std::string ChosenPath(const std::string& mask, const std::string& name) {
+    const std::string directory = platform::ExistingNameCase(DirectoryPart(mask));
+    if (name.find('\\') == std::string::npos || directory.empty()) return directory + name;
+    return platform::HostPath(directory) + name;
+}
+
 // Enters the chosen directory. One that cannot be entered or read gives an error box, and the
 // listing stays that of the directory the user was in.
 void EnterDirectory(Listing& l, const FileEntry& entry) {
@@ -228,7 +237,7 @@ void EnterDirectory(Listing& l, const FileEntry& entry) {
 
 }  // namespace
 
-std::string SelectFile(std::string_view title, std::string_view mask) {
+static std::string ChooseFile(std::string_view title, std::string_view mask) {
     Listing l;
     l.mask = std::string(mask);
     ReadDirectory(l);
@@ -248,14 +257,23 @@ std::string SelectFile(std::string_view title, std::string_view mask) {
 
         const FileEntry* chosen = nullptr;
         if (MouseIn(NameField)) {
+            const std::string before = l.mask;
+            bool cut = false;
             TextFore = White;
             TextBack = Black;
-            const bool confirmed = EditLine(122, 53, FieldCharacters, true, l.mask);
+            const bool confirmed = EditLine(122, 53, FieldCharacters, true, l.mask, &cut);
             TextFore = BevelDark;
             TextBack = BevelFace;
             if (!confirmed) return {};
-            if (!HasWildcard(l.mask)) return platform::ExistingNameCase(l.mask);
-            ReadDirectory(l);
+            if (cut) {
+                // Characters fell off the full field: the name is refused rather than taken cut.
+                l.mask = before;
+                ErrorBox("NAME TOO LONG");
+            } else if (!HasWildcard(l.mask)) {
+                return platform::ExistingNameCase(l.mask);
+            } else {
+                ReadDirectory(l);
+            }
         } else if (ev == KeyEnter || MouseIn(OkButton)) {
             chosen = &l.Highlighted();
         } else if (MouseIn(ListArea)) {
@@ -283,6 +301,14 @@ std::string SelectFile(std::string_view title, std::string_view mask) {
             EnterDirectory(l, entry);
             continue;
         }
-        return DirectoryPart(l.mask) + chosen->name;
+        return ChosenPath(l.mask, chosen->name);
     }
+}
+
+std::string SelectFile(std::string_view title, std::string_view mask) {
+    // A cancelled choice leaves the current directory where it was, whatever was entered.
+    const std::string directory = platform::GetCurrentDir();
+    std::string chosen = ChooseFile(title, mask);
+    if (chosen.empty()) platform::SetCurrentDir(directory);
+    return chosen;
 }

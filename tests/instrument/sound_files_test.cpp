@@ -92,7 +92,7 @@ TEST_F(SoundFilesTest, ChannelsAreMixedAndEverySampleFormatBecomesSignedEightBit
 TEST_F(SoundFilesTest, ALongFileIsCutAtTheLongestSample) {
     // Ten minutes at 8 kHz of a ramp that shows where the cut falls: frame i is (i mod 200) / 2.
     std::vector<int> frames(8000 * 600);
-    for (size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<int>(i % 200) * FullScale / 2;
+    for (size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<int>(i % 200) * (FullScale / 2);
     MakeSoundFile<int>(Path("LONG.WAV"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, frames);
     LoadSample(Path("LONG.WAV"));
     ASSERT_EQ(Instrument(*TheModule, 1).length, 65534);

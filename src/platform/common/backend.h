@@ -6,8 +6,12 @@
 
 namespace platform::detail {
 
+struct BufferedKey;
+
 // Takes the host's waiting events without blocking (KeyPressed and MouseButtons call it).
 void BackendPollInput();
+// ReadKey took this key from the buffer (a backend may set the Shift state it stands for).
+void BackendKeyRead(const BufferedKey& key);
 // The program moved the driver's pointer: the host's pointer may follow.
 void BackendMouseMoved();
 // The speaker tone changed (0 = off), for backends that keep a record of it.

@@ -13,8 +13,8 @@ void ResetInput() {
     Input = InputState();
 }
 
-void PostKey(uint8_t character, uint8_t scanCode) {
-    Input.keyBuffer.emplace_back(character, scanCode);
+void PostKey(uint8_t character, uint8_t scanCode, bool shift) {
+    Input.keyBuffer.push_back({character, scanCode, shift});
 }
 
 bool KeyWaiting() {
@@ -41,14 +41,15 @@ uint8_t ReadKey() {
         return scan;
     }
     while (Input.rawHandler || Input.keyBuffer.empty()) WaitForInput(UntilNextPicture);
-    const auto [character, scan] = Input.keyBuffer.front();
+    const detail::BufferedKey key = Input.keyBuffer.front();
     Input.keyBuffer.pop_front();
-    if (character == 0) Input.pendingScan = scan;
-    return character;
+    detail::BackendKeyRead(key);
+    if (key.character == 0) Input.pendingScan = key.scanCode;
+    return key.character;
 }
 
 bool ShiftState() {
-    return Input.shiftKeys != 0;
+    return Input.shiftOfKeyRead >= 0 ? Input.shiftOfKeyRead == 1 : Input.shiftKeys != 0;
 }
 
 void SetRawKeyHandler(RawKeyHandler handler) {

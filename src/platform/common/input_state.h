@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 #include <deque>
-#include <utility>
 
 #include "platform/common/backend.h"
 #include "platform/common/mouse_driver.h"
@@ -12,11 +11,21 @@
 
 namespace platform::detail {
 
+// A key in the keyboard buffer, with whether Shift was down for it.
+struct BufferedKey {
+    uint8_t character;
+    uint8_t scanCode;
+    bool shift;
+};
+
 struct InputState {
-    std::deque<std::pair<uint8_t, uint8_t>> keyBuffer;  // character, scan code
-    int pendingScan = -1;                               // the scan code ReadKey gives after a 0
+    std::deque<BufferedKey> keyBuffer;
+    int pendingScan = -1;  // the scan code ReadKey gives after a 0
     RawKeyHandler rawHandler = nullptr;
     uint8_t shiftKeys = 0;  // bit 0 left, bit 1 right Shift
+    // Shift as it was for the key just read (-1: none); while set, it is what ShiftState gives,
+    // so Shift let go right after a key still counts for that key. The backend clears it.
+    int shiftOfKeyRead = -1;
     bool mousePresent = true;
     uint8_t buttons = 0;  // left 1, right 2
     MouseDriver mouse;
@@ -25,7 +34,7 @@ struct InputState {
 extern InputState Input;
 
 void ResetInput();
-void PostKey(uint8_t character, uint8_t scanCode);
+void PostKey(uint8_t character, uint8_t scanCode, bool shift);
 // A key waits for ReadKey (never while the raw handler takes the keyboard).
 bool KeyWaiting();
 // One byte from the keyboard port, to the raw handler if one is installed.

@@ -45,7 +45,9 @@ struct Machine {
     std::vector<RateSegment> rates;
     std::vector<ToneEvent> tones;
 
-    bool transientShift = false;  // held by "shift+NAME" until the program takes the key
+    // Shift held by "shift+NAME" (a key of the buffer with its shift set) from the read of
+    // its key to the next one.
+    bool transientShift = false;
 
     std::vector<Command> script;
     size_t nextCommand = 0;
@@ -149,11 +151,11 @@ void DeliverKey(const detail::KeyStroke& key) {
         M.rawBreakAt = M.now + KeyHoldUnits;
         return;
     }
-    if (key.shift) {
-        Input.shiftKeys = 1;
-        M.transientShift = true;
-    }
-    platform::detail::PostKey(key.character, key.scanCode);
+    platform::detail::PostKey(key.character, key.scanCode, key.shift);
+}
+
+bool KeyWaiting() {
+    return platform::detail::KeyWaiting();
 }
 
 void MoveTo(int x, int y) {
@@ -161,11 +163,14 @@ void MoveTo(int x, int y) {
 }
 
 // Runs script commands until one gives the program input or takes time. true when input
-// was given (the waiting program returns at once).
-bool ConsumeScript() {
+// was given (the waiting program returns at once). A key not yet read holds the script back,
+// unless pastWaitingKey: the program waits for the mouse with a key in the buffer, and the
+// script goes on behind it (later keys queue up, as in the keyboard buffer).
+bool ConsumeScript(bool pastWaitingKey = false) {
     if (TimersPending()) return false;
-    if (platform::detail::KeyWaiting()) return true;
-    if (M.transientShift) {
+    const bool keyWaiting = KeyWaiting();
+    if (keyWaiting && !pastWaitingKey) return true;
+    if (!keyWaiting && M.transientShift) {
         Input.shiftKeys = 0;
         M.transientShift = false;
     }
@@ -193,6 +198,7 @@ bool ConsumeScript() {
                 Input.shiftKeys = cmd.down ? 1 : 0;
                 break;
             case Op::Wait:
+                if (cmd.count == 0) break;  // no time at all: the next command runs now
                 M.waitUntil = M.now + static_cast<uint64_t>(cmd.count) * UnitsPerPicture;
                 return false;
             case Op::Shot: {
@@ -227,11 +233,11 @@ void TimePump(uint64_t units) {
 }
 
 // A wait for input: input from the script returns at once; an exhausted script ends the run.
-void InputPump(uint64_t units) {
-    if (ConsumeScript()) return;
+void InputPump(uint64_t units, bool pastWaitingKey = false) {
+    if (ConsumeScript(pastWaitingKey)) return;
     LetGoAtEnd();
     if (ScriptDone() && !TimersPending()) {
-        if (platform::detail::KeyWaiting()) return;
+        if (KeyWaiting()) return;
         throw ScriptEnded{};
     }
     Advance(units);
@@ -288,7 +294,7 @@ bool ScriptExhausted() {
 }
 
 void PushKey(uint8_t character, uint8_t scanCode) {
-    platform::detail::PostKey(character, scanCode);
+    platform::detail::PostKey(character, scanCode, false);
 }
 void SetShift(bool down) {
     Input.shiftKeys = down ? 1 : 0;
@@ -385,7 +391,9 @@ void VideoWaitRetrace() {
 void WaitForInput(int timeoutMs) {
     const uint64_t units = timeoutMs < 0 ? headless::UnitsToNextPicture()
                                          : static_cast<uint64_t>(timeoutMs) * headless::UnitsPerMs;
-    headless::InputPump(units);
+    // With a key waiting the program is not reading keys (it waits for a button to come up, or
+    // follows a drag): the mouse commands behind the key must still reach it.
+    headless::InputPump(units, headless::KeyWaiting());
 }
 
 void Delay(int ms) {
@@ -399,6 +407,18 @@ void Delay(int ms) {
 namespace detail {
 
 void BackendPollInput() {}
+
+// Shift held for one key is down from its read until the next key's.
+void BackendKeyRead(const BufferedKey& key) {
+    if (key.shift) {
+        Input.shiftKeys = 1;
+        M.transientShift = true;
+    } else if (M.transientShift) {
+        Input.shiftKeys = 0;
+        M.transientShift = false;
+    }
+}
+
 void BackendMouseMoved() {}
 void BackendToneChanged(int frequencyHz) {
     M.tones.push_back({M.now, frequencyHz});

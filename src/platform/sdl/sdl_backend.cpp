@@ -56,7 +56,7 @@ void SendRaw(uint8_t make, bool extended, bool release) {
 }
 
 void PushKey(uint8_t character, uint8_t scan) {
-    detail::PostKey(character, scan);
+    detail::PostKey(character, scan, Input.shiftKeys != 0);
 }
 
 void PushText(const char* utf8) {
@@ -194,30 +194,34 @@ bool ReleaseHeldBack() {
     return bit != 0 && Clock::now() < M.releaseNotBefore[bit];
 }
 
-// Takes the window's events in order. While a key waits in the buffer the rest stay queued,
-// so what follows it (Shift let go, a click) happens after the program took the key, as it
-// did on the PC where each key was read as it came.
+// Takes the window's events in order. Keys go on into the buffer while one waits there, and
+// the mouse keeps moving and its buttons keep coming up, as the PC's mouse driver did beside
+// its keyboard buffer: a screen that waits for a button to come up sees it even when a key
+// was typed meanwhile.
 bool PumpPending() {
     if (!sdl::PictureWindowOpen()) return false;
+    if (!KeyWaiting()) Input.shiftOfKeyRead = -1;
     bool input = false;
     SDL_Event ev;
     SDL_PumpEvents();
-    while (!KeyWaiting() && !ReleaseHeldBack() && SDL_PollEvent(&ev)) input |= HandleEvent(ev);
+    while (!ReleaseHeldBack() && SDL_PollEvent(&ev)) input |= HandleEvent(ev);
     return input;
 }
 
 // Waits until the deadline, showing pictures when due; returns early on input if asked.
 void WaitUntil(Clock::time_point deadline, bool returnOnInput) {
     for (;;) {
+        // Only what came now ends the wait: a key already waiting means the program waits for
+        // something else (a button to come up), and returning at once would spin.
         const bool input = PumpPending();
         PresentIfDue();
-        if ((input || KeyWaiting()) && returnOnInput) return;
+        if (input && returnOnInput) return;
         const auto now = Clock::now();
         if (now >= deadline) return;
         const auto until = sdl::PictureShown() ? deadline : std::min(deadline, M.nextPicture);
         const int ms = static_cast<int>(
             std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()));
-        if (sdl::PictureWindowOpen() && !KeyWaiting() && !ReleaseHeldBack()) {
+        if (sdl::PictureWindowOpen() && !ReleaseHeldBack()) {
             SDL_WaitEventTimeout(nullptr, std::max(ms, 1));  // leaves the event for PumpPending
         } else {
             std::this_thread::sleep_until(std::min(until, Clock::now() + MinClick));
@@ -283,6 +287,13 @@ namespace detail {
 
 void BackendPollInput() {
     PumpPending();
+}
+
+// Shift as it was when the key was typed holds until the next look at the window's events
+// with no key left waiting, so Shift let go right after a key (a quick Shift-Down) still
+// counts for that key.
+void BackendKeyRead(const BufferedKey& key) {
+    Input.shiftOfKeyRead = key.shift ? 1 : 0;
 }
 
 void BackendMouseMoved() {

@@ -161,9 +161,9 @@ bool HandleKey(const PageEvent& ev) {
                                                                        : 0;
     const detail::BiosKey bios = detail::BiosKeyOfPc(ev.key, letter, mods);
     if (bios.kind == detail::BiosKey::Code) {
-        detail::PostKey(bios.character, bios.scanCode);
+        detail::PostKey(bios.character, bios.scanCode, mods.shift);
     } else if (bios.kind == detail::BiosKey::FromText && ev.character >= 32 && ev.character < 127) {
-        detail::PostKey(ev.character, bios.scanCode);
+        detail::PostKey(ev.character, bios.scanCode, mods.shift);
     }
     return true;
 }
@@ -203,10 +203,12 @@ bool ReleaseHeldBack() {
     return false;
 }
 
-// Takes the page's events in order; while a key waits in the buffer the rest stay queued.
+// Takes the page's events in order. Keys go on into the buffer while one waits there, and the
+// mouse keeps moving and its buttons keep coming up, as beside the PC's keyboard buffer.
 bool PumpPending() {
+    if (!detail::KeyWaiting()) Input.shiftOfKeyRead = -1;
     bool input = false;
-    while (!detail::KeyWaiting() && !ReleaseHeldBack() && !M.events.empty()) {
+    while (!ReleaseHeldBack() && !M.events.empty()) {
         const PageEvent ev = M.events.front();
         M.events.pop_front();
         input |= HandleEvent(ev);
@@ -218,10 +220,12 @@ bool PumpPending() {
 // sleep is at most a picture long, so the page's events are taken within one.
 void WaitUntil(double deadline, bool returnOnInput) {
     for (;;) {
+        // Only what came now ends the wait: a key already waiting means the program waits for
+        // something else (a button to come up), and returning at once would spin.
         const bool input = PumpPending();
         PresentIfDue();
         web::AudioCatchUp(Now());
-        if ((input || detail::KeyWaiting()) && returnOnInput) return;
+        if (input && returnOnInput) return;
         const double now = Now();
         if (now >= deadline) return;
         const double until = std::min({deadline, M.nextPicture, now + PicturePeriodMs});
@@ -285,6 +289,10 @@ namespace detail {
 
 void BackendPollInput() {
     PumpPending();
+}
+// Shift as it was for the key holds until the next look at the events with no key waiting.
+void BackendKeyRead(const BufferedKey& key) {
+    Input.shiftOfKeyRead = key.shift ? 1 : 0;
 }
 // The page cannot move the host's pointer; the next motion sets the position again.
 void BackendMouseMoved() {}
