@@ -39,15 +39,20 @@ async function openSite({ webAudio = true } = {}) {
   };
 }
 
-// The site opened in a new browser with its first picture shown; for a suite's before().
+const status = (page) => page.evaluate(() => ({ ...window.orvaneStatus }));
+
+// The site opened in a new browser, the program waiting for input as the native scripts'
+// first commands find it; for a suite's before().
 async function openedSite() {
   const site = await openSite();
   await site.page.goto(site.url);
-  await site.page.waitForFunction(() => window.orvaneStatus.frames > 0);
+  await site.page.waitForFunction(() => window.orvaneStatus.frames > 0 && window.orvaneStatus.inputWaits > 0);
+  // Idle in its main loop: it has waited for input again since (it does every quarter second).
+  const waits = (await status(site.page)).inputWaits;
+  await site.page.waitForFunction((n) => window.orvaneStatus.inputWaits >= n + 2, waits);
   return site;
 }
 
-const status = (page) => page.evaluate(() => ({ ...window.orvaneStatus }));
 const picture = async (page) => Uint8Array.from((await page.evaluate(() => window.orvaneTest.picture())).indices);
 
 // Differing pixels of two pictures, counting only where mask (when given) is set.
@@ -70,10 +75,12 @@ async function settleOn(page, expected, mask, timeoutMs = 5000) {
   return left;
 }
 
-// The page's mouse over a picture pixel.
+// The page's mouse over a picture pixel, and a few pictures' time for the program to follow
+// it (as a hand takes; a button pressed in the same instant finds the pointer where it was).
 async function movePointer(page, x, y) {
   const box = await page.locator('#screen').boundingBox();
   await page.mouse.move(box.x + (x + 0.5) * box.width / 320, box.y + (y + 0.5) * box.height / 200);
+  await page.waitForTimeout(100);
 }
 
 // A file dropped on the page, as a file manager does.

@@ -114,6 +114,24 @@ describe('the main screens', () => {
   });
 });
 
+describe('the mouse', () => {
+  test('a quick click on NEXT shows the next instrument, as natively', async () => {
+    const native = nativeShots(['click 100 15', 'wait 5', 'shot next.png', 'click 100 15', 'wait 5', 'shot again.png']);
+    const site = await openedSite();
+    try {
+      for (const shot of ['next.png', 'again.png']) {
+        // Pressed and let go at once: the page holds the release back until the program saw it.
+        await movePointer(site.page, 100, 15);
+        await site.page.mouse.down();
+        await site.page.mouse.up();
+        assert.equal(await settleOn(site.page, native[shot]), 0, shot);
+      }
+    } finally {
+      await site.close();
+    }
+  });
+});
+
 describe('files', () => {
   let site;
   before(async () => {

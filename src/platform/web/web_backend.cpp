@@ -39,6 +39,9 @@ EM_JS(int, PageRoomFor, (double bytes), {
 EM_JS(void, PageFileWritten, (const char* path), {
     orvanePage.fileWritten(path);
 });
+EM_JS(void, PageWaitsForInput, (), {
+    orvaneStatus.inputWaits++;
+});
 EM_JS(int, PageHasAudio, (), {
     return orvanePage.hasAudio() ? 1 : 0;
 });
@@ -49,10 +52,12 @@ namespace {
 
 constexpr double PicturePeriodMs = 1000.0 / PicturesPerSecond;
 constexpr double IdleWaitMs = 250;
-constexpr double MinClickMs = 3 * PicturePeriodMs;
-// The screens that read the keyboard port look at it once a picture: a key let go sooner
-// would be seen only as its release.
-constexpr double MinRawKeyPressMs = 2 * PicturePeriodMs;
+// A click lasts at least this long, a raw key is held at least this long (the screens that
+// read the keyboard port look at it once a picture: a key let go sooner would be seen only as
+// its release). Counted in pictures shown as well as in time: while the browser is busy (it
+// starts its sound at the first click) a sleep may last several pictures.
+constexpr int MinClickPictures = 3;
+constexpr int MinRawKeyPictures = 2;
 
 enum class EventKind : uint8_t { Key, Move, Button, Drop };
 
@@ -74,8 +79,14 @@ struct Machine {
     double nextPicture = 0;
     std::deque<PageEvent> events;
     bool leftAlt = false, rightAlt = false;
-    double releaseNotBefore[3] = {};                // by button bit
-    std::array<double, 256> keyReleaseNotBefore{};  // raw keys, by make code | 0x80 when extended
+    uint64_t pictures = 0;  // shown so far
+    // When a release may be taken: the time, and the pictures shown.
+    struct NotBefore {
+        double ms = 0;
+        uint64_t pictures = 0;
+    };
+    NotBefore releaseNotBefore[3];                   // by button bit
+    std::array<NotBefore, 256> keyReleaseNotBefore;  // raw keys, by make code | 0x80 when extended
     uint8_t shownFrame[ScreenWidth * ScreenHeight] = {};
     uint8_t shownPalette[768] = {};
     bool everShown = false;
@@ -120,9 +131,14 @@ bool PresentIfDue() {
     const double now = Now();
     if (now < M.nextPicture) return false;
     if (BiosVideoModeByte() == PictureMode) PresentPicture();
+    ++M.pictures;
     M.nextPicture += PicturePeriodMs;
     if (M.nextPicture < now) M.nextPicture = now + PicturePeriodMs;  // fell behind: start again from now
     return true;
+}
+
+Machine::NotBefore HoldFor(int pictures) {
+    return {Now() + pictures * PicturePeriodMs, M.pictures + static_cast<uint64_t>(pictures)};
 }
 
 void SendRaw(detail::PcKey key, bool release) {
@@ -147,7 +163,8 @@ bool HandleKey(const PageEvent& ev) {
     TrackModifiers(ev);
     if (Input.rawHandler) {
         SendRaw(ev.key, !ev.down);
-        if (ev.down) M.keyReleaseNotBefore[static_cast<size_t>(RawIndex(ev.key))] = Now() + MinRawKeyPressMs;
+        if (ev.down)
+            M.keyReleaseNotBefore[static_cast<size_t>(RawIndex(ev.key))] = HoldFor(MinRawKeyPictures);
         return true;
     }
     if (!ev.down) return true;
@@ -178,7 +195,7 @@ bool HandleEvent(const PageEvent& ev) {
         case EventKind::Button:
             if (ev.down) {
                 Input.buttons |= ev.bit;
-                M.releaseNotBefore[ev.bit] = Now() + MinClickMs;
+                M.releaseNotBefore[ev.bit] = HoldFor(MinClickPictures);
             } else {
                 Input.buttons &= static_cast<uint8_t>(~ev.bit);
             }
@@ -194,12 +211,16 @@ bool HandleEvent(const PageEvent& ev) {
 // A button let go sooner than a click lasts stays queued until then, so that the program,
 // which polls the buttons, sees the click; so does a key let go too soon while the keyboard
 // port is read.
+bool HeldBack(const Machine::NotBefore& until) {
+    return Now() < until.ms || M.pictures < until.pictures;
+}
+
 bool ReleaseHeldBack() {
     if (M.events.empty()) return false;
     const PageEvent& ev = M.events.front();
     if (ev.kind == EventKind::Key && !ev.down)
-        return Input.rawHandler && Now() < M.keyReleaseNotBefore[static_cast<size_t>(RawIndex(ev.key))];
-    if (ev.kind == EventKind::Button && !ev.down) return Now() < M.releaseNotBefore[ev.bit];
+        return Input.rawHandler && HeldBack(M.keyReleaseNotBefore[static_cast<size_t>(RawIndex(ev.key))]);
+    if (ev.kind == EventKind::Button && !ev.down) return HeldBack(M.releaseNotBefore[ev.bit]);
     return false;
 }
 
@@ -273,6 +294,7 @@ void VideoWaitRetrace() {
 }
 
 void WaitForInput(int timeoutMs) {
+    PageWaitsForInput();
     double deadline = timeoutMs < 0 ? M.nextPicture : Now() + timeoutMs;
     // Nobody draws while the program waits for input: once the picture is shown, wait for
     // input instead of waking the program for every picture.

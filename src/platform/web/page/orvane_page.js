@@ -9,9 +9,10 @@ const BrowserKeys = new Set(['F11', 'F12']);
 
 // For the tests and benchmarks: pictures shown, sound frames delivered and those not silent;
 // beside them when the first picture came (ms after the page began to load), the longest time
-// between two calls of the sound node (ms), the node's rate and the exit code once ended.
+// between two calls of the sound node (ms), the node's rate, how often the program waited for
+// input and the exit code once ended.
 window.orvaneStatus = { frames: 0, audioFrames: 0, audibleFrames: 0, firstPictureMs: -1, audioGapMs: 0,
-                        audioRateHz: 0, ended: -1 };
+                        audioRateHz: 0, inputWaits: 0, ended: -1 };
 
 const canvas = document.getElementById('screen');
 const context2d = canvas.getContext('2d');
@@ -271,11 +272,11 @@ function listenToMouse() {
     Module._orvane_web_mouse_move(x, y);
   });
   canvas.addEventListener('mousedown', (e) => {
-    startAudio();
-    canvas.focus();
     e.preventDefault();
     const [x, y] = picturePoint(e);
     Module._orvane_web_mouse_button(e.button, 1, x, y);
+    canvas.focus();
+    startAudio();
   });
   window.addEventListener('mouseup', (e) => {
     const [x, y] = picturePoint(e);
