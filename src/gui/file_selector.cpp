@@ -268,7 +268,7 @@ static std::string ChooseFile(std::string_view title, std::string_view mask) {
             if (cut) {
                 // Characters fell off the full field: the name is refused rather than taken cut.
                 l.mask = before;
-                ErrorBox("NAME TOO LONG");
+                ErrorBox("CANNOT KEEP THIS NAME", "longer than 255 characters");
             } else if (!HasWildcard(l.mask)) {
                 return platform::ExistingNameCase(l.mask);
             } else {

@@ -6,6 +6,7 @@
 #include "instrument/instrument_panel.h"
 #include "instrument/sample_files.h"
 #include "instrument/sample_test.h"
+#include "module/edit_path.h"
 #include "module/editor_state.h"
 #include "pattern/block_commands.h"
 #include "pattern/cell_editing.h"
@@ -14,6 +15,7 @@
 #include "platform/input.h"
 #include "playscreen/play_screen.h"
 #include "shell/help_screens.h"
+#include "shell/main_screen.h"
 #include "shell/module_commands.h"
 
 namespace {
@@ -30,11 +32,8 @@ uint8_t OrderAt(int position) {
 // loudest setting).
 void StepVolume(int delta) {
     InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
-    // A changed volume is unsaved work the quit command must offer to save.
-    if (delta < 0 ? inst.volume > 0 : inst.volume < MaxInstrumentVolume) {
+    if (delta < 0 ? inst.volume > 0 : inst.volume < MaxInstrumentVolume)
         inst.volume = static_cast<uint16_t>(inst.volume + delta);
-        ModuleSaved = false;
-    }
     ShowInstrument(Signed8(CurrentInstrument));
 }
 
@@ -50,6 +49,15 @@ void StepSequenceEntry(int delta) {
 
 void MoveSequencePosition(int delta) {
     SetSequenceEntry(static_cast<int16_t>(SequencePosition + delta), OrderAt(SequencePosition));
+}
+
+// The screen follows the song back (or on again); with nothing to take back nothing happens.
+void UndoKey() {
+    if (UndoChange()) DrawMainScreen();
+}
+
+void RedoKey() {
+    if (RedoChange()) DrawMainScreen();
 }
 
 // clang-format off
@@ -91,6 +99,8 @@ const auto ClickCommands = std::to_array<ClickCommand>({
 const auto KeyCommands = std::to_array<KeyCommand>({
     {KeyCtrlK,  KeyCtrlK,  [](EventCode) { BlockCommand(); }},
     {KeyCtrlY,  KeyCtrlY,  [](EventCode) { DeleteLine(); }},
+    {KeyCtrlZ,  KeyCtrlZ,  [](EventCode) { UndoKey(); }},
+    {KeyCtrlR,  KeyCtrlR,  [](EventCode) { RedoKey(); }},
     {KeySpace,  KeySpace,  [](EventCode) { ClearField(); }},
     {'#',       '#',       [](EventCode) { SharpenNote(); }},
     {'+',       '+',       [](EventCode) { PlusKey(); }},
@@ -123,12 +133,13 @@ const auto KeyCommands = std::to_array<KeyCommand>({
 }  // namespace
 
 void DispatchEvent(EventCode code) {
+    BeginCommand();
     // A left click and Enter both act on the control under the pointer.
-    if (code == LeftClick || code == KeyEnter) {
+    if (code == LeftClick || code == KeyEnter)
         DispatchClick(ClickCommands);
-        return;
-    }
-    DispatchKey(KeyCommands, code);
+    else
+        DispatchKey(KeyCommands, code);
+    EndCommand();
 }
 
 void MainLoopStep() {
@@ -137,7 +148,9 @@ void MainLoopStep() {
     EventCode code = PollEventOrDrop();
     if (code == FileDropped) {
         DrawEditCursor(5);
+        BeginCommand();
         LoadDroppedModule();
+        EndCommand();
         return;
     }
     ShiftDown = platform::ShiftState();

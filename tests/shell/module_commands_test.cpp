@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/widgets.h"
+#include "module/edit_path.h"
 #include "module/mod_writer.h"
 #include "platform/directory.h"
 #include "platform/safe_file.h"
@@ -235,6 +236,20 @@ TEST_F(ModuleCommandsTest, ADeviceNamedAsTheSaveNameGetsNoExtension) {
     EXPECT_EQ(ModuleFileName, "/dev/null");
 }
 
+TEST_F(ModuleCommandsTest, ALongNameKeepsItsExtensionOrIsRefused) {
+    // 250 letters fit the host's limit of 255 for a name with ".MOD".
+    const std::string fits(250, 'F');
+    Run("key f2\n" + TypedName(fits));
+    EXPECT_EQ(Folder().count(fits + ".MOD"), 1u);
+    // 252 letters and ".MOD" do not: the save fails and nothing cut is written.
+    fs::remove(fits + ".MOD");
+    const auto before = Folder();
+    std::string clear;
+    for (int i = 0; i < 254; ++i) clear += "key backspace\n";
+    Run("key f2\nkey f10\nkey end\n" + clear + "type " + std::string(252, 'L') + "\nkey enter\nkey enter");
+    EXPECT_EQ(Folder(), before);
+}
+
 TEST_F(ModuleCommandsTest, SavedUnderANewNameFromTheSelectorAndLoadedBackIdentical) {
     Run("key f3\nkey down\nkey enter");  // B.MOD, with its sample
     TheModule->patterns[0][7][3].note = 0x13;
@@ -313,11 +328,12 @@ TEST_F(ModuleCommandsTest, TheModuleNameField) {
          "1" +
              std::string(16, ' '),
          false},
-        {"AB  CD" + std::string(14, ' '), "key enter", "AB  CD" + std::string(14, ' '), false},
+        // Confirmed as it was: nothing changed, nothing to save.
+        {"AB  CD" + std::string(14, ' '), "key enter", "AB  CD" + std::string(14, ' '), true},
     };
     for (const Case& c : cases) {
         std::memcpy(TheModule->name, c.name.data(), 20);
-        ModuleSaved = true;
+        BeginEditPath();  // the name as the loaded song holds it
         Run("click 100 179\n" + c.script + "\nmove 300 120");
         EXPECT_EQ(ModuleName(), c.expected) << c.script;
         EXPECT_EQ(ModuleSaved, c.saved) << c.script;

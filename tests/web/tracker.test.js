@@ -290,6 +290,24 @@ describe('the page', () => {
   });
 });
 
+describe('the standard engine', () => {
+  test('?engine=standard plays the song through it, with sound', async () => {
+    const site = await openSite();
+    try {
+      await site.page.goto(site.url + '?engine=standard');
+      await site.page.waitForFunction(() => window.orvaneStatus.frames > 0 && window.orvaneStatus.inputWaits > 2);
+      const before = await status(site.page);
+      await site.page.keyboard.press('F4');
+      await site.page.waitForTimeout(1500);
+      const playing = await status(site.page);
+      assert.ok(playing.audibleFrames - before.audibleFrames > 0.5 * playing.audioRateHz, 'sound frames that are not silent');
+      assert.deepEqual(site.errors, []);
+    } finally {
+      await site.close();
+    }
+  });
+});
+
 describe('the end', () => {
   test('Alt-X ends the program and the page says so', async () => {
     const site = await openedSite();

@@ -53,6 +53,10 @@ using platform::web::A;
 
 extern "C" {
 
+EMSCRIPTEN_KEEPALIVE void orvane_web_audio_rate(int rateHz) {
+    platform::detail::AudioCoreSetDeviceRate(static_cast<uint32_t>(std::max(rateHz, 0)));
+}
+
 EMSCRIPTEN_KEEPALIVE void orvane_web_audio_started(int rateHz) {
     A.nodeRunning = rateHz > 0;
     A.nodeRateHz = static_cast<uint32_t>(std::max(rateHz, 1));
@@ -61,6 +65,8 @@ EMSCRIPTEN_KEEPALIVE void orvane_web_audio_started(int rateHz) {
 
 EMSCRIPTEN_KEEPALIVE int16_t* orvane_web_audio_render(int frames) {
     A.frames.resize(static_cast<size_t>(std::max(frames, 0)));
+    // The standard engine's samples are the node's own.
+    if (platform::detail::AudioCorePullWide(A.frames.data(), frames)) return A.frames.data();
     platform::sdl::Render(A.resampler, A.frames.data(), frames, platform::AudioRateNumerator(),
                           platform::AudioRateDenominator(), A.nodeRateHz, platform::detail::AudioCorePull);
     return A.frames.data();

@@ -13,6 +13,8 @@ void AudioReset();
 }  // namespace platform::web
 
 extern "C" {
+// The page's audio context runs at rateHz (known when it is made, before its node plays).
+void orvane_web_audio_rate(int rateHz);
 // The page's audio node began playing at rateHz.
 void orvane_web_audio_started(int rateHz);
 // frames signed 16-bit samples of the stream at the node's rate; the pointer stays valid

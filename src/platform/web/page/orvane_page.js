@@ -193,6 +193,7 @@ function startAudio() {
   if (audio || !orvanePage.hasAudio()) return;
   const AudioContextType = window.AudioContext || window.webkitAudioContext;
   audio = new AudioContextType();
+  Module._orvane_web_audio_rate(audio.sampleRate);
   const node = audio.createScriptProcessor(2048, 0, 1);
   let started = false;
   let lastCall = 0;
@@ -345,8 +346,10 @@ function start() {
     }).catch(() => {});
   }
   const demo = fetch('demo.mod').then((r) => r.arrayBuffer());
+  // ?engine=standard plays through the standard engine, as --engine standard does.
+  const engine = new URLSearchParams(location.search).get('engine');
   window.Module = {
-    arguments: [DemoName],
+    arguments: engine ? [DemoName, '--engine', engine] : [DemoName],
     preRun: [() => {
       FS.mkdir(Folder);
       FS.mount(IDBFS, {}, Folder);
