@@ -3,7 +3,7 @@
 // the first picture after the page load, pictures a second while playing, the sound over the
 // play (frames delivered against the sound clock, longest pause of the sound node), the
 // WebAssembly's size plain and compressed, and the sound bytes of a scripted run in the
-// WebAssembly replay tool against the native one.
+// WebAssembly replay tool against the native one (on the design's engine and on the standard).
 'use strict';
 const fs = require('node:fs');
 const os = require('node:os');
@@ -22,15 +22,15 @@ function sizes() {
   return { wasmBytes: wasm.length, gzipBytes: gzip, brotliBytes: brotli };
 }
 
-function soundBytesMatch() {
+function soundBytesMatch(programArgs) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orvane-sound-'));
   try {
     fs.copyFileSync(path.join(Top, 'examples', 'demo.mod'), path.join(dir, 'DEMO.MOD'));
     fs.writeFileSync(path.join(dir, 'run.script'),
                      'move 300 150\nkey f4\nwait 2100\nkey esc\nwait 2\nkey f5\nwait 700\nkey esc\n');
-    execFileSync(Replay, ['--wav', 'native.wav', 'run.script', '--', 'DEMO.MOD'], { cwd: dir });
+    execFileSync(Replay, ['--wav', 'native.wav', 'run.script', '--', ...programArgs], { cwd: dir });
     execFileSync('node', [path.join(Top, 'build-web', 'node', 'orvane-replay.js'), '--wav', 'web.wav', 'run.script',
-                          '--', 'DEMO.MOD'], { cwd: dir });
+                          '--', ...programArgs], { cwd: dir });
     const native = fs.readFileSync(path.join(dir, 'native.wav'));
     const web = fs.readFileSync(path.join(dir, 'web.wav'));
     return { soundBytes: native.length, identical: native.equals(web) };
@@ -40,7 +40,9 @@ function soundBytesMatch() {
 }
 
 (async () => {
-  const result = { ...sizes(), ...soundBytesMatch() };
+  const standard = soundBytesMatch(['DEMO.MOD', '--engine', 'standard']);
+  const result = { ...sizes(), ...soundBytesMatch(['DEMO.MOD']), standardSoundBytes: standard.soundBytes,
+                   standardIdentical: standard.identical };
   const site = await openSite();
   try {
     await site.page.goto(site.url);
