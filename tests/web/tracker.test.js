@@ -161,6 +161,16 @@ describe('files', () => {
     await site.page.keyboard.press('Enter');
     assert.equal(await settleOn(site.page, native['after.png']), 0);
   });
+
+  test('a module picked with the page\'s file button is loaded as a dropped one', async () => {
+    const third = Buffer.from(Demo);
+    third.write('THIRD SONG\0\0\0\0\0\0\0\0\0\0', 0, 'latin1');
+    const native = nativeShots(['move 300 150', 'drop SECOND.MOD', 'wait 3', 'drop NOTES.TXT', 'wait 3', 'key enter',
+                                'wait 2', 'drop THIRD.MOD', 'wait 3', 'shot picked.png'],
+                               { 'SECOND.MOD': other, 'NOTES.TXT': Buffer.from('not a module\n'), 'THIRD.MOD': third });
+    await site.page.setInputFiles('#pick', { name: 'THIRD.MOD', mimeType: 'application/octet-stream', buffer: third });
+    assert.equal(await settleOn(site.page, native['picked.png']), 0);
+  });
 });
 
 describe('saving', () => {
