@@ -114,6 +114,23 @@ describe('the main screens', () => {
   });
 });
 
+describe('Ctrl and Alt keys', () => {
+  test('Ctrl-Q, Alt-Q and Ctrl-Z change the song as natively', async () => {
+    const native = nativeShots(['move 300 150', 'key ctrl-q', 'wait 2', 'shot pattern.png', 'key alt-q', 'wait 2',
+                                'shot track.png', 'key ctrl-z', 'wait 2', 'shot undone.png']);
+    const site = await openedSite();
+    try {
+      await movePointer(site.page, 300, 150);
+      for (const [key, shot] of [['Control+KeyQ', 'pattern.png'], ['Alt+KeyQ', 'track.png'], ['Control+KeyZ', 'undone.png']]) {
+        await site.page.keyboard.press(key);
+        assert.equal(await settleOn(site.page, native[shot]), 0, shot);
+      }
+    } finally {
+      await site.close();
+    }
+  });
+});
+
 describe('the mouse', () => {
   test('a quick click on NEXT shows the next instrument, as natively', async () => {
     const native = nativeShots(['click 100 15', 'wait 5', 'shot next.png', 'click 100 15', 'wait 5', 'shot again.png']);
