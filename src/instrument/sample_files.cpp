@@ -111,13 +111,13 @@ bool ReplaceSample(InstrumentRecord& inst, const LoadedSample& loaded) {
     return false;
 }
 
-bool ReadSample(FileCursor& file, const SampleKind& kind, LoadedSample& sample) {
+bool ReadSample(FileCursor& file, const SampleKind& kind, LoadedSample& sample, bool& cut) {
     switch (kind.format) {
         case SampleFormat::Voc:
             ReadVocSample(file, sample);
             return true;
         case SampleFormat::Sound:
-            if (!ReadSoundFile(file, sample.bytes)) return false;
+            if (!ReadSoundFile(file, sample.bytes, &cut)) return false;
             sample.record.length = static_cast<uint16_t>(sample.bytes.size());
             return true;
         case SampleFormat::Smp:
@@ -160,15 +160,18 @@ void LoadSample(const std::string& fileName) {
     }
     LoadedSample sample;
     sample.record = SampleDefaults(SampleFileName);
-    const bool read = ReadSample(file, kind, sample);
+    bool cut = false;
+    const bool read = ReadSample(file, kind, sample, cut);
     CloseFile(file);
     if (!read) {
         // Not a sound file after all: nothing has changed yet.
         ErrorBox("Error opening " + kind.extension + " file.");
         return;
     }
-    if (!ReplaceSample(Instrument(*TheModule, CurrentInstrument), sample)) ErrorBox("Not enough memory");
+    const bool placed = ReplaceSample(Instrument(*TheModule, CurrentInstrument), sample);
+    if (!placed) ErrorBox("Not enough memory");
     ShowInstrument(static_cast<int8_t>(CurrentInstrument));
+    if (placed && cut) ErrorBox(SampleCutMessage);
 }
 
 bool WriteSampleFile(const InstrumentRecord& inst, const std::string& fileName) {
