@@ -11,6 +11,7 @@
 #include "pattern/cell_editing.h"
 #include "pattern/pattern_view.h"
 #include "pattern/sequence.h"
+#include "platform/console.h"
 #include "platform/input.h"
 #include "playscreen/play_screen.h"
 #include "shell/help_screens.h"
@@ -28,7 +29,7 @@ uint8_t OrderAt(int position) {
 
 // The current instrument's volume one down (delta -1, not below 0) or up (+1, not past the
 // loudest setting).
-void StepVolume(int delta) {
+void StepVolumeOnce(int delta) {
     InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
     // A changed volume is unsaved work the quit command must offer to save.
     if (delta < 0 ? inst.volume > 0 : inst.volume < MaxInstrumentVolume) {
@@ -36,6 +37,26 @@ void StepVolume(int delta) {
         ModuleSaved = false;
     }
     ShowInstrument(Signed8(CurrentInstrument));
+}
+
+constexpr int HoldBeforeRepeatMs = 400;
+constexpr int RepeatEveryMs = 100;
+constexpr int HoldSliceMs = 10;  // how soon a release is seen
+
+// Waits up to ms while the button stays down; true if it is still down then.
+bool StillHeldAfter(int ms) {
+    for (int waited = 0; waited < ms && ButtonDown(); waited += HoldSliceMs) platform::Delay(HoldSliceMs);
+    return ButtonDown();
+}
+
+// A volume button: one step, and while it is held, after a pause, ten steps a second, timed
+// by the platform's clock rather than by the speed of the loop.
+void StepVolume(int delta) {
+    StepVolumeOnce(delta);
+    if (!StillHeldAfter(HoldBeforeRepeatMs)) return;
+    do {
+        StepVolumeOnce(delta);
+    } while (StillHeldAfter(RepeatEveryMs));
 }
 
 void ScrollWave(int direction) {
