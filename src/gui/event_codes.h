@@ -12,6 +12,7 @@ constexpr EventCode MouseBase = 2000;
 // Keys that give a character.
 constexpr EventCode KeyBackspace = 8;
 constexpr EventCode KeyCtrlK = 11;
+constexpr EventCode KeyCtrlS = 19;
 constexpr EventCode KeyEnter = 13;
 constexpr EventCode KeyCtrlY = 25;
 constexpr EventCode KeyEsc = 27;

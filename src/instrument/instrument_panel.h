@@ -3,6 +3,11 @@
 #pragma once
 #include <cstdint>
 
+#include "module/module.h"
+
+// Behind the picked sample range on the waveform (the view is black elsewhere).
+constexpr uint8_t RangeColour = 8;
+
 // Makes instrument n current (0 and below wrap to 31, above 31 to 1) and repaints the panel's
 // values and the waveform.
 void ShowInstrument(int8_t n);
@@ -12,3 +17,5 @@ void SetWaveView(int32_t scroll, int8_t zoom);
 void EditInstrumentName();
 // Follows a drag over the waveform and sets the repeat region.
 void EditRepeatRegion();
+// Instrument number's picked sample range is one that inst holds.
+bool RangeShown(const InstrumentRecord& inst, int number);

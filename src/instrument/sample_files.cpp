@@ -169,6 +169,7 @@ void LoadSample(const std::string& fileName) {
         return;
     }
     const bool placed = ReplaceSample(Instrument(*TheModule, CurrentInstrument), sample);
+    if (RangeInstrument == CurrentInstrument) RangeInstrument = 0;  // a range of the old sample
     if (!placed) ErrorBox("Not enough memory");
     ShowInstrument(static_cast<int8_t>(CurrentInstrument));
     if (placed && cut) ErrorBox(SampleCutMessage);

@@ -24,6 +24,9 @@ std::string ModuleFileName;
 std::string StartDirectory;
 std::string SampleMask;
 std::string SampleFileName;
+uint8_t RangeInstrument;
+uint16_t RangeFirst;
+uint16_t RangeLast;
 
 void InitEditorState() {
     CurrentInstrument = 1;
@@ -43,6 +46,9 @@ void InitEditorState() {
     ModuleSaved = true;
     SampleMask = "*.SMP";
     SampleFileName.clear();
+    RangeInstrument = 0;
+    RangeFirst = 0;
+    RangeLast = 0;
 }
 
 void ResetEditorState() {

@@ -28,6 +28,11 @@ extern std::string ModuleFileName;
 extern std::string StartDirectory;
 extern std::string SampleMask;
 extern std::string SampleFileName;
+// The sample range picked with the right button on the waveform: bytes RangeFirst..RangeLast
+// of instrument RangeInstrument; RangeInstrument 0 while none is picked.
+extern uint8_t RangeInstrument;
+extern uint16_t RangeFirst;
+extern uint16_t RangeLast;
 
 // The fields' values at start-up. StartDirectory and ModuleFileName come from the machine and
 // the command line and are left alone.

@@ -5,6 +5,7 @@
 #include "gui/command_tables.h"
 #include "instrument/instrument_panel.h"
 #include "instrument/sample_files.h"
+#include "instrument/sample_range.h"
 #include "instrument/sample_test.h"
 #include "module/editor_state.h"
 #include "pattern/block_commands.h"
@@ -108,10 +109,18 @@ const auto ClickCommands = std::to_array<ClickCommand>({
 // clang-format on
 
 // clang-format off
+// The right button: tested in this order like the left one.
+const auto RightClickCommands = std::to_array<ClickCommand>({
+    {{120,  10, 311,  73}, false, [] { SelectSampleRange(); }},
+});
+// clang-format on
+
+// clang-format off
 // Codes after the letters were made capitals; every code no entry names does nothing here.
 const auto KeyCommands = std::to_array<KeyCommand>({
     {KeyCtrlK,  KeyCtrlK,  [](EventCode) { BlockCommand(); }},
     {KeyCtrlY,  KeyCtrlY,  [](EventCode) { DeleteLine(); }},
+    {KeyCtrlS,  KeyCtrlS,  [](EventCode) { SampleRangeCommand(); }},
     {KeySpace,  KeySpace,  [](EventCode) { ClearField(); }},
     {'#',       '#',       [](EventCode) { SharpenNote(); }},
     {'+',       '+',       [](EventCode) { PlusKey(); }},
@@ -147,6 +156,10 @@ void DispatchEvent(EventCode code) {
     // A left click and Enter both act on the control under the pointer.
     if (code == LeftClick || code == KeyEnter) {
         DispatchClick(ClickCommands);
+        return;
+    }
+    if (code == RightClick) {
+        DispatchClick(RightClickCommands);
         return;
     }
     DispatchKey(KeyCommands, code);

@@ -47,6 +47,7 @@ bool LoadCurrentName(bool report) {
 
 bool LoadModuleCommand(bool interactive) {
     SampleFileName.clear();
+    RangeInstrument = 0;
     if (interactive) {
         WaitMouseRelease();
         const std::string chosen = SelectFile("LOAD", "*.MOD");
@@ -60,6 +61,7 @@ void LoadDroppedModule() {
     std::string path;
     if (!platform::TakeDroppedFile(path)) return;
     SampleFileName.clear();
+    RangeInstrument = 0;
     ModuleFileName = WithModExtension(path);
     LoadCurrentName(true);
 }
