@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/dialogs.h"
@@ -52,6 +53,7 @@ struct FileEntry {
 
 struct Listing {
     std::string mask;
+    std::string proposed;            // the name the field shows instead of the mask, while there is one
     std::vector<FileEntry> entries;  // at least one; an empty listing holds one blank entry
     int top = 0;                     // the entry on the first row
     int row = 0;                     // the highlighted row, 0..7
@@ -120,7 +122,7 @@ void DrawListing(const Listing& l) {
     TextFore = White;
     TextBack = Black;
     DrawBevel(120, 51, 187, 59, true);
-    DrawText(122, 53, std::string_view(l.mask).substr(0, FieldCharacters));
+    DrawText(122, 53, std::string_view(l.proposed.empty() ? l.mask : l.proposed).substr(0, FieldCharacters));
     DrawBevel(120, 64, 187, 137, true);
     for (int i = 0; i < ListRows && l.top + i < l.Count(); ++i)
         DrawText(122, static_cast<int16_t>(66 + RowHeight * i),
@@ -228,9 +230,10 @@ void EnterDirectory(Listing& l, const FileEntry& entry) {
 
 }  // namespace
 
-std::string SelectFile(std::string_view title, std::string_view mask) {
+std::string SelectFile(std::string_view title, std::string_view mask, std::string_view proposed) {
     Listing l;
     l.mask = std::string(mask);
+    l.proposed = std::string(proposed);
     ReadDirectory(l);
     WindowScope window(112, 40, 96, 112, title);
     DrawFrame();
@@ -248,14 +251,20 @@ std::string SelectFile(std::string_view title, std::string_view mask) {
 
         const FileEntry* chosen = nullptr;
         if (MouseIn(NameField)) {
+            std::string& text = l.proposed.empty() ? l.mask : l.proposed;
             TextFore = White;
             TextBack = Black;
-            const bool confirmed = EditLine(122, 53, FieldCharacters, true, l.mask);
+            const bool confirmed = EditLine(122, 53, FieldCharacters, true, text);
             TextFore = BevelDark;
             TextBack = BevelFace;
             if (!confirmed) return {};
-            if (!HasWildcard(l.mask)) return platform::ExistingNameCase(l.mask);
+            if (!HasWildcard(text)) return platform::ExistingNameCase(text);
+            // A pattern typed over the proposed name lists those files instead.
+            if (!l.proposed.empty()) l.mask = std::exchange(l.proposed, {});
             ReadDirectory(l);
+        } else if (!l.proposed.empty() && (ev == KeyEnter || MouseIn(OkButton))) {
+            WaitMouseRelease();
+            return platform::ExistingNameCase(l.proposed);
         } else if (ev == KeyEnter || MouseIn(OkButton)) {
             chosen = &l.Highlighted();
         } else if (MouseIn(ListArea)) {

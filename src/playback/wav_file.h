@@ -1,4 +1,5 @@
-// The tools' sound files: 8-bit unsigned mono WAV, written through the safe-write path.
+// The sound files of the program and its tools: 8-bit unsigned mono WAV, written through the
+// safe-write path.
 #pragma once
 #include <cstddef>
 #include <cstdint>
