@@ -20,6 +20,7 @@ constexpr EventCode KeySpace = 32;
 
 // Extended keys: ExtendedBase + the PC scan code.
 // clang-format off
+constexpr EventCode KeyAltW   = ExtendedBase + 0x11;  // 1017
 constexpr EventCode KeyAltX   = ExtendedBase + 0x2D;  // 1045
 constexpr EventCode KeyF1     = ExtendedBase + 0x3B;  // 1059
 constexpr EventCode KeyF2     = ExtendedBase + 0x3C;

@@ -17,6 +17,7 @@
 #include "playscreen/play_screen.h"
 #include "shell/help_screens.h"
 #include "shell/module_commands.h"
+#include "shell/song_to_wav.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ const auto KeyCommands = std::to_array<KeyCommand>({
     {'<',       '<',       EditCell},
     {'>',       '>',       EditCell},
     {'A',       'Z',       EditCell},
+    {KeyAltW,   KeyAltW,   [](EventCode) { SongToWav(); }},
     {KeyAltX,   KeyAltX,   [](EventCode) { QuitCommand(); }},
     {KeyF1,     KeyF1,     [](EventCode) { ShowHelp(); }},
     {KeyF2,     KeyF2,     [](EventCode) { SaveModuleCommand(true); }},
