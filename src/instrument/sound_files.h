@@ -1,6 +1,7 @@
 // Sound files of other programs (WAV, AIFF, FLAC) as samples. They are read and written
-// through libsndfile, in a library of its own that only the programs loading samples link,
-// so the tools that never touch a sample do not load it.
+// through libsndfile and brought to the engine's rate with libsoxr, in a library of its own
+// that only the programs loading samples link, so the tools that never touch a sample do not
+// load them.
 #pragma once
 #include <cstdint>
 #include <span>
