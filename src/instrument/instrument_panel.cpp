@@ -40,9 +40,10 @@ void DrawWaveform(const InstrumentRecord& inst, bool showRange) {
     for (int i = 0; i < WaveColumns; ++i) {
         const uint32_t p0 = WaveScroll + static_cast<uint32_t>(i) * span;
         if (p0 >= length) continue;
+        const auto x = static_cast<int16_t>(WaveLeft + i);
         // The picked range lies behind the columns that hold part of it.
-        if (showRange && p0 <= RangeLast && p0 + span - 1 >= RangeFirst)
-            VLine(static_cast<int16_t>(WaveLeft + i), WaveTop, WaveBottom, RangeColour);
+        const bool inRange = showRange && p0 <= RangeLast && p0 + span - 1 >= RangeFirst;
+        if (inRange) VLine(x, WaveTop, WaveBottom, RangeColour);
         uint32_t lowSum = 0, lowCount = 0, highSum = 0, highCount = 0;
         for (uint32_t p = p0; p < p0 + span && p < length; ++p) {
             const uint32_t u = static_cast<uint32_t>(samples[p] + 128);
@@ -62,8 +63,13 @@ void DrawWaveform(const InstrumentRecord& inst, bool showRange) {
         const uint32_t middle = WaveZoom > 0 ? p0 + (span >> 1) : p0;
         const uint32_t repeatEnd = static_cast<uint32_t>(inst.repeatStart) + inst.repeatLength;
         const uint8_t colour = inst.repeatStart <= middle && middle < repeatEnd ? RepeatColour : WaveColour;
-        VLine(static_cast<int16_t>(WaveLeft + i), static_cast<int16_t>(WaveBottom - (high + 3) / 4),
+        VLine(x, static_cast<int16_t>(WaveBottom - (high + 3) / 4),
               static_cast<int16_t>(WaveBottom - low / 4), colour);
+        // Edges over the waveform, seen also where it fills the columns.
+        if (inRange) {
+            PutPixel(x, WaveTop, RangeEdgeColour);
+            PutPixel(x, WaveBottom, RangeEdgeColour);
+        }
     }
 }
 
@@ -80,7 +86,7 @@ void HighlightColumns(int x0, int x1) {
     for (int16_t y = WaveTop; y <= WaveBottom; ++y) {
         for (int16_t x = WaveLeft; x <= WaveRight; ++x) {
             const uint8_t colour = GetPixel(x, y);
-            if (colour != 0 && colour != RangeColour)
+            if (colour != 0 && colour != RangeColour && colour != RangeEdgeColour)
                 PutPixel(x, y, x >= low && x <= high ? RepeatColour : WaveColour);
         }
     }

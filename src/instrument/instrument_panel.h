@@ -5,8 +5,10 @@
 
 #include "module/module.h"
 
-// Behind the picked sample range on the waveform (the view is black elsewhere).
+// The picked sample range on the waveform: behind its columns (the view is black elsewhere),
+// and on their top and bottom rows.
 constexpr uint8_t RangeColour = 8;
+constexpr uint8_t RangeEdgeColour = 14;
 
 // Makes instrument n current (0 and below wrap to 31, above 31 to 1) and repaints the panel's
 // values and the waveform.

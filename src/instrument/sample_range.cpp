@@ -6,7 +6,6 @@
 
 #include "gui/dialogs.h"
 #include "gui/event_codes.h"
-#include "gui/framebuffer.h"
 #include "gui/input_events.h"
 #include "instrument/instrument_panel.h"
 #include "instrument/sample_files.h"
@@ -20,8 +19,6 @@ namespace {
 
 constexpr int WaveLeft = 120;
 constexpr int WaveRight = 311;
-constexpr int WaveTop = 10;
-constexpr int WaveBottom = 73;
 constexpr uint8_t RightButton = 2;
 constexpr int FullScale = 127;
 
@@ -53,20 +50,6 @@ void SetRepeat(SampleEdit& edit, Span span) {
 uint32_t ColumnFirst(int x) {
     x = std::clamp(x, WaveLeft, WaveRight);
     return WaveScroll + (static_cast<uint32_t>(x - WaveLeft) << WaveZoom);
-}
-
-// Shows the columns x0..x1 (either order) as picked, by the colour behind the waveform.
-void MarkColumns(int x0, int x1) {
-    const int low = std::clamp(std::min(x0, x1), WaveLeft, WaveRight);
-    const int high = std::clamp(std::max(x0, x1), WaveLeft, WaveRight);
-    for (int16_t y = WaveTop; y <= WaveBottom; ++y) {
-        for (int16_t x = WaveLeft; x <= WaveRight; ++x) {
-            const uint8_t colour = GetPixel(x, y);
-            const bool inside = x >= low && x <= high;
-            if (inside && colour == 0) PutPixel(x, y, RangeColour);
-            if (!inside && colour == RangeColour) PutPixel(x, y, 0);
-        }
-    }
 }
 
 InstrumentRecord& Current() {
@@ -196,6 +179,14 @@ void SelectSampleRange() {
     const InstrumentRecord& inst = Current();
     const int16_t anchorX = PointerX;
     int16_t pointedX = anchorX;
+    // The columns from the anchor to the pointer, as whole columns within the sample.
+    const auto pick = [&] {
+        const uint32_t first = ColumnFirst(std::min(anchorX, pointedX));
+        const uint32_t last = ColumnFirst(std::max(anchorX, pointedX)) + (1u << WaveZoom) - 1;
+        if (inst.length == 0 || first >= inst.length) return false;
+        PickRange(first, std::min<uint32_t>(last, inst.length - 1u));
+        return true;
+    };
     do {
         DrawPointer(true);
         if (platform::KeyPressed()) platform::ReadKey();
@@ -205,15 +196,11 @@ void SelectSampleRange() {
         DrawPointer(false);
         SetMousePos(MouseX(), MouseY());
         pointedX = static_cast<int16_t>(std::clamp<int>(PointerX, WaveLeft, WaveRight));
-        MarkColumns(anchorX, pointedX);
+        if (!pick()) RangeInstrument = 0;
+        ShowInstrument(static_cast<int8_t>(CurrentInstrument));
     } while ((GetMouseButtons() & RightButton) != 0);
-
-    const uint32_t first = ColumnFirst(std::min(anchorX, pointedX));
-    const uint32_t last = ColumnFirst(std::max(anchorX, pointedX)) + (1u << WaveZoom) - 1;
-    if (pointedX == anchorX || inst.length == 0 || first >= inst.length)
-        RangeInstrument = 0;
-    else
-        PickRange(first, std::min<uint32_t>(last, inst.length - 1u));
+    // A click that does not move drops the range.
+    if (pointedX == anchorX || !pick()) RangeInstrument = 0;
     ShowInstrument(static_cast<int8_t>(CurrentInstrument));
 }
 

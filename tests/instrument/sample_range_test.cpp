@@ -171,6 +171,9 @@ TEST_F(SampleRangeKeys, ARightDragPicksTheColumnsAndShowsThemBehindTheWaveform) 
     EXPECT_EQ(RangeLast, 7);
     EXPECT_EQ(At(after, 124, 12), RangeColour);
     EXPECT_EQ(At(after, 127, 70), RangeColour);
+    EXPECT_EQ(At(after, 124, 10), RangeEdgeColour);  // edges over a waveform that may fill it
+    EXPECT_EQ(At(after, 127, 73), RangeEdgeColour);
+    EXPECT_EQ(At(after, 126, 40), 11);  // the waveform itself (byte 6: y 39..40), in the repeat part
     EXPECT_EQ(At(after, 123, 12), 0);
     EXPECT_EQ(At(after, 128, 12), 0);
     // The repeat region, the whole sample, is untouched; so is the rest of the screen.
