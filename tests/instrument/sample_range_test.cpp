@@ -143,11 +143,17 @@ class SampleRangeKeys : public InstrumentFixture {
 protected:
     void SetUp() override {
         InstrumentFixture::SetUp();
-        SampleClipboard.clear();
-        // Sixteen bytes 0..15 at one byte a column, so column x is byte x - 120.
+        FreshSample();
+    }
+    // Sixteen bytes 0..15, repeated whole, at one byte a column, so column x is byte x - 120;
+    // no range and nothing cut or copied.
+    void FreshSample() {
+        FreeBlock(Instrument(*TheModule, 1).sampleSegment);
         GiveSample(1, Counting(16));
         Instrument(*TheModule, 1).repeatStart = 0;
         Instrument(*TheModule, 1).repeatLength = 16;
+        RangeInstrument = 0;
+        SampleClipboard.clear();
         SetWaveView(0, 0);
     }
     // Drags with the right button from column x0 to x1 over the waveform.
@@ -209,13 +215,12 @@ TEST_F(SampleRangeKeys, EachKeyEditsThePickedRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        SetUp();
+        FreshSample();
         Run(RightDrag(124, 127) + "key ctrl-s\nkey " + c.key + "\nwait 1\n");
         EXPECT_EQ(SampleOf(1), c.bytes);
         EXPECT_EQ(Instrument(*TheModule, 1).length, c.bytes.size());
         EXPECT_EQ(Instrument(*TheModule, 1).repeatStart, 0);
         EXPECT_EQ(Instrument(*TheModule, 1).repeatLength, c.repeatLength);
-        TearDown();
     }
 }
 
