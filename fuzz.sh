@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Fuzzes the module loader and the SMP, VOC and sound-file readers with libFuzzer
-# (AddressSanitizer and UBSan) for SECONDS each (default 120); TARGET... picks some of them
-# (load_module, smp_reader, voc_reader, wav_reader).
+# Fuzzes the module loader, the SMP, VOC and sound-file readers and the input-script reader
+# with libFuzzer (AddressSanitizer and UBSan) for SECONDS each (default 120); TARGET... picks
+# some of them (load_module, smp_reader, voc_reader, wav_reader, script_reader).
 # Inputs that crash go to tests/data/fuzz-regressions/ (the module loader's) or its folder
-# for the reader (smp/, voc/, wav/), which the test suite replays.
+# for the reader (smp/, voc/, wav/, script/), which the test suite replays.
 set -euo pipefail
 cd "$(dirname "$0")"
 seconds="${1:-120}"
-# libFuzzer comes with clang (its runtime with the clang package's dependencies).
-scripts/install-deps.sh clang
+# libFuzzer comes with clang's run-time libraries.
+scripts/install-deps.sh --clang
 shift || true
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(load_module smp_reader voc_reader wav_reader)
+[[ ${#targets[@]} -gt 0 ]] || targets=(load_module smp_reader voc_reader wav_reader script_reader)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DORVANE_FUZZ=ON -DORVANE_TESTS=OFF -DORVANE_BENCH=OFF >/dev/null
@@ -26,6 +26,7 @@ for target in "${targets[@]}"; do
         smp_reader) regressions="$PWD/tests/data/fuzz-regressions/smp"; max_len=70000 ;;
         voc_reader) regressions="$PWD/tests/data/fuzz-regressions/voc"; max_len=70000 ;;
         wav_reader) regressions="$PWD/tests/data/fuzz-regressions/wav"; max_len=20000 ;;
+        script_reader) regressions="$PWD/tests/data/fuzz-regressions/script"; max_len=8192 ;;
         *) echo "unknown target $target" >&2; exit 2 ;;
     esac
     corpus="build-fuzz/corpus/$target"

@@ -6,9 +6,9 @@
 # positions (about five minutes) and at 8 (about one minute).
 # Usage: bench/compare_xmp.sh [BUILD_DIR] [RUNS] [MODULE ...]
 # Use an optimised build (-DCMAKE_BUILD_TYPE=Release -DORVANE_SANITIZE=OFF) for real figures.
-# The WAV files go to /dev/shm when it exists (or to the folder SCRATCH names), so that what is
-# timed is the rendering and not the disk: orvane-mod waits for its file to reach the disk
-# before it replaces the old one, which on a real disk adds the time of that flush.
+# Both players write their WAV files to the same folder: /tmp (or $TMPDIR), usually on the
+# disk, or the folder SCRATCH names (SCRATCH=/dev/shm for a RAM disk). A render can be made
+# again, so orvane-mod does not wait for the disk before it replaces the old file.
 set -euo pipefail
 
 build=${1:-build-release}
@@ -21,9 +21,7 @@ for tool in "$orvane" "$generator"; do
 done
 command -v xmp >/dev/null || { echo "compare_xmp.sh: xmp is not installed" >&2; exit 1; }
 
-scratch=/tmp
-[[ -d /dev/shm && -w /dev/shm ]] && scratch=/dev/shm
-scratch=${SCRATCH:-$scratch}
+scratch=${SCRATCH:-${TMPDIR:-/tmp}}
 work=$(mktemp -d "$scratch/compare_xmp.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 

@@ -1,10 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian/Ubuntu packages the build needs that are not installed yet.
-# Usage: scripts/install-deps.sh [extra package ...]
+# Installs the Debian/Ubuntu packages the build needs that are not installed yet: what the
+# program and its tools need, and with --tests what the suite and the benchmarks need as well,
+# with --clang the compiler for the suite's second build.
+# Usage: scripts/install-deps.sh [--tests] [--clang] [extra package ...]
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libsndfile1-dev
-          libsoxr-dev libcli11-dev nlohmann-json3-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev "$@")
+          libsoxr-dev libcli11-dev nlohmann-json3-dev zlib1g-dev)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
+# The sanitizers' run-time libraries come apart from the compiler on newer releases.
+clang_packages=(clang libclang-rt-dev)
+
+extra=()
+for arg in "$@"; do
+    case $arg in
+        --tests) packages+=("${test_packages[@]}") ;;
+        --clang) packages+=("${clang_packages[@]}") ;;
+        *) extra+=("$arg") ;;
+    esac
+done
+packages+=("${extra[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -20,6 +20,7 @@ constexpr size_t MaxMessageLength = 76;
 constexpr int ButtonHeight = 9;
 constexpr int ButtonPadding = 8;  // four pixels of face each side of the caption
 constexpr int ButtonGap = 12;
+constexpr int ReasonLineHeight = 8;  // a font row and two pixels between the lines
 
 // The items between the "|"s; a "|" at the very end closes the last item rather than
 // opening an empty one.
@@ -109,16 +110,25 @@ uint8_t AskChoice(std::string_view question, std::string_view choices) {
 }
 
 void ErrorBox(std::string_view message) {
+    ErrorBox(message, {});
+}
+
+void ErrorBox(std::string_view message, std::string_view reason) {
     platform::ToneOn(400);
     message = message.substr(0, MaxMessageLength);
-    const int w = std::max(static_cast<int>(message.size() + 2) * 4, 48);
+    reason = reason.substr(0, MaxMessageLength);
+    // A reason takes a second line of its own, and the button moves down by that line.
+    const int lineShift = reason.empty() ? 0 : ReasonLineHeight;
+    const int w = std::max(static_cast<int>(std::max(message.size(), reason.size()) + 2) * 4, 48);
     const int x = 160 - w / 2;
-    WindowScope window(static_cast<int16_t>(x), 64, static_cast<int16_t>(w), 32, "< ERROR! >");
+    WindowScope window(static_cast<int16_t>(x), 64, static_cast<int16_t>(w),
+                       static_cast<int16_t>(32 + lineShift), "< ERROR! >");
     DrawText(static_cast<int16_t>(x + 4), 74, message);
+    if (!reason.empty()) DrawText(static_cast<int16_t>(x + 4), 74 + ReasonLineHeight, reason);
     // The two-tone beep: 400 Hz while the box is drawn and 10 ms more, then 600 Hz for 20 ms.
     platform::Delay(10);
     platform::ToneOn(600);
     platform::Delay(20);
     platform::ToneOff();
-    ChooseFromBar(144, 84, "  OK  ");
+    ChooseFromBar(144, static_cast<int16_t>(84 + lineShift), "  OK  ");
 }

@@ -15,3 +15,5 @@ uint8_t ChooseFromBar(int16_t x, int16_t y, std::string_view items);
 uint8_t AskChoice(std::string_view question, std::string_view choices);
 // Beeps and shows the message under "< ERROR! >" until the user acknowledges it.
 void ErrorBox(std::string_view message);
+// The same box with the reason on a second line under the message (none when it is empty).
+void ErrorBox(std::string_view message, std::string_view reason);

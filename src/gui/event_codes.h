@@ -10,17 +10,22 @@ constexpr EventCode ExtendedBase = 1000;
 constexpr EventCode MouseBase = 2000;
 
 // Keys that give a character.
+constexpr EventCode KeyCtrlA = 1;  // Ctrl with a letter gives its place in the alphabet
+constexpr EventCode KeyCtrlC = 3;
 constexpr EventCode KeyBackspace = 8;
 constexpr EventCode KeyCtrlK = 11;
-constexpr EventCode KeyCtrlS = 19;
 constexpr EventCode KeyEnter = 13;
+constexpr EventCode KeyCtrlQ = 17;
+constexpr EventCode KeyCtrlR = 18;
+constexpr EventCode KeyCtrlS = 19;
+constexpr EventCode KeyCtrlV = 22;
 constexpr EventCode KeyCtrlY = 25;
+constexpr EventCode KeyCtrlZ = 26;
 constexpr EventCode KeyEsc = 27;
 constexpr EventCode KeySpace = 32;
 
 // Extended keys: ExtendedBase + the PC scan code.
 // clang-format off
-constexpr EventCode KeyAltW   = ExtendedBase + 0x11;  // 1017
 constexpr EventCode KeyAltX   = ExtendedBase + 0x2D;  // 1045
 constexpr EventCode KeyF1     = ExtendedBase + 0x3B;  // 1059
 constexpr EventCode KeyF2     = ExtendedBase + 0x3C;
@@ -42,6 +47,33 @@ constexpr EventCode KeyAltF2  = ExtendedBase + 0x69;  // 1105
 constexpr EventCode KeyAltF3  = ExtendedBase + 0x6A;
 constexpr EventCode KeyAltF4  = ExtendedBase + 0x6B;
 constexpr EventCode KeyAltF5  = ExtendedBase + 0x6C;  // 1108
+constexpr EventCode KeyAltQ   = ExtendedBase + 0x10;
+constexpr EventCode KeyAltW   = ExtendedBase + 0x11;
+constexpr EventCode KeyAltP   = ExtendedBase + 0x19;
+constexpr EventCode KeyAltA   = ExtendedBase + 0x1E;
+constexpr EventCode KeyAltC   = ExtendedBase + 0x2E;
+constexpr EventCode KeyAltV   = ExtendedBase + 0x2F;
+constexpr EventCode KeyShiftF1  = ExtendedBase + 0x54;  // 1084
+constexpr EventCode KeyShiftF2  = ExtendedBase + 0x55;
+constexpr EventCode KeyShiftF3  = ExtendedBase + 0x56;
+constexpr EventCode KeyShiftF4  = ExtendedBase + 0x57;
+constexpr EventCode KeyShiftF5  = ExtendedBase + 0x58;
+constexpr EventCode KeyShiftF6  = ExtendedBase + 0x59;
+constexpr EventCode KeyShiftF7  = ExtendedBase + 0x5A;
+constexpr EventCode KeyShiftF8  = ExtendedBase + 0x5B;
+constexpr EventCode KeyShiftF9  = ExtendedBase + 0x5C;
+constexpr EventCode KeyShiftF10 = ExtendedBase + 0x5D;  // 1093
+// The top row with Alt: Alt-1 .. Alt-9 are 78h .. 80h, Alt-0 comes after them.
+constexpr EventCode KeyAlt1   = ExtendedBase + 0x78;  // 1120
+constexpr EventCode KeyAlt2   = ExtendedBase + 0x79;
+constexpr EventCode KeyAlt3   = ExtendedBase + 0x7A;
+constexpr EventCode KeyAlt4   = ExtendedBase + 0x7B;
+constexpr EventCode KeyAlt5   = ExtendedBase + 0x7C;
+constexpr EventCode KeyAlt6   = ExtendedBase + 0x7D;
+constexpr EventCode KeyAlt7   = ExtendedBase + 0x7E;
+constexpr EventCode KeyAlt8   = ExtendedBase + 0x7F;
+constexpr EventCode KeyAlt9   = ExtendedBase + 0x80;
+constexpr EventCode KeyAlt0   = ExtendedBase + 0x81;  // 1129
 
 // Mouse events: MouseBase + the button bits.
 constexpr EventCode NoButton    = MouseBase + 0;  // released again before it was read

@@ -20,7 +20,6 @@ std::string LastMask;
 
 namespace {
 
-constexpr size_t MaxEntries = 512;
 constexpr size_t MaxMaskLength = 127;
 constexpr int ListRows = 8;
 constexpr int RowHeight = 9;
@@ -54,7 +53,7 @@ struct FileEntry {
 struct Listing {
     std::string mask;
     std::string proposed;            // the name the field shows instead of the mask, while there is one
-    std::vector<FileEntry> entries;  // at least one; an empty listing holds one blank entry
+    std::vector<FileEntry> entries;  // all found, at least one; an empty listing holds one blank entry
     int top = 0;                     // the entry on the first row
     int row = 0;                     // the highlighted row, 0..7
 
@@ -66,16 +65,17 @@ bool IsDirectory(const FileEntry& entry) {
     return entry.attr == platform::AttrDirectory;
 }
 
-// Everything up to the last "\", "/" or ":".
+// Everything up to the last "\", "/" or, on a host with drives, ":".
 std::string DirectoryPart(const std::string& mask) {
-    const size_t cut = mask.find_last_of("\\/:");
+    const size_t cut = mask.find_last_of(platform::HasDrive(mask) ? "\\/:" : "\\/");
     return cut == std::string::npos ? std::string() : mask.substr(0, cut + 1);
 }
 
 void Search(Listing& l, const std::string& pattern, uint8_t attr, bool skipDot, bool& unreadable) {
     platform::FindState state;
     platform::FindEntry found;
-    for (bool ok = platform::FindFirst(pattern, attr, found, state); ok && l.entries.size() < MaxEntries;
+    // Every entry is listed: with a cap, a folder of many files would hide its subfolders and "..".
+    for (bool ok = platform::FindFirst(pattern, attr, found, state); ok;
          ok = platform::FindNext(found, state)) {
         if (skipDot && found.name == ".") continue;
         l.entries.push_back({found.name, found.attr});
@@ -211,6 +211,15 @@ bool HasWildcard(const std::string& text) {
     return text.find_first_of("*?") != std::string::npos;
 }
 
+// The chosen entry's path: the mask's folders as the host spells them, then the name as
+// listed. A name with a "\" in it follows the folders in the host's own form, so that the
+// "\" stays part of the name and the file listed is the file opened.
+std::string ChosenPath(const std::string& mask, const std::string& name) {
+    const std::string directory = platform::ExistingNameCase(DirectoryPart(mask));
+    if (name.find('\\') == std::string::npos || directory.empty()) return directory + name;
+    return platform::HostPath(directory) + name;
+}
+
 // Enters the chosen directory. One that cannot be entered or read gives an error box, and the
 // listing stays that of the directory the user was in.
 void EnterDirectory(Listing& l, const FileEntry& entry) {
@@ -230,7 +239,7 @@ void EnterDirectory(Listing& l, const FileEntry& entry) {
 
 }  // namespace
 
-std::string SelectFile(std::string_view title, std::string_view mask, std::string_view proposed) {
+static std::string ChooseFile(std::string_view title, std::string_view mask, std::string_view proposed) {
     Listing l;
     l.mask = std::string(mask);
     l.proposed = std::string(proposed);
@@ -252,16 +261,25 @@ std::string SelectFile(std::string_view title, std::string_view mask, std::strin
         const FileEntry* chosen = nullptr;
         if (MouseIn(NameField)) {
             std::string& text = l.proposed.empty() ? l.mask : l.proposed;
+            const std::string before = text;
+            bool cut = false;
             TextFore = White;
             TextBack = Black;
-            const bool confirmed = EditLine(122, 53, FieldCharacters, true, text);
+            const bool confirmed = EditLine(122, 53, FieldCharacters, true, text, &cut);
             TextFore = BevelDark;
             TextBack = BevelFace;
             if (!confirmed) return {};
-            if (!HasWildcard(text)) return platform::ExistingNameCase(text);
-            // A pattern typed over the proposed name lists those files instead.
-            if (!l.proposed.empty()) l.mask = std::exchange(l.proposed, {});
-            ReadDirectory(l);
+            if (cut) {
+                // Characters fell off the full field: the name is refused rather than taken cut.
+                text = before;
+                ErrorBox("NAME TOO LONG");
+            } else if (!HasWildcard(text)) {
+                return platform::ExistingNameCase(text);
+            } else {
+                // A pattern typed over the proposed name lists those files instead.
+                if (!l.proposed.empty()) l.mask = std::exchange(l.proposed, {});
+                ReadDirectory(l);
+            }
         } else if (!l.proposed.empty() && (ev == KeyEnter || MouseIn(OkButton))) {
             WaitMouseRelease();
             return platform::ExistingNameCase(l.proposed);
@@ -292,6 +310,14 @@ std::string SelectFile(std::string_view title, std::string_view mask, std::strin
             EnterDirectory(l, entry);
             continue;
         }
-        return DirectoryPart(l.mask) + chosen->name;
+        return ChosenPath(l.mask, chosen->name);
     }
+}
+
+std::string SelectFile(std::string_view title, std::string_view mask, std::string_view proposed) {
+    // A cancelled choice leaves the current directory where it was, whatever was entered.
+    const std::string directory = platform::GetCurrentDir();
+    std::string chosen = ChooseFile(title, mask, proposed);
+    if (chosen.empty()) platform::SetCurrentDir(directory);
+    return chosen;
 }

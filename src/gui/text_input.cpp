@@ -102,12 +102,19 @@ void ExtendedKey(Field& f, std::string& text, EventCode key) {
     }
 }
 
-void Enter(Field& f, std::string& text, char c) {
+// Keeps the text to what the field holds; true when that lost characters.
+bool CutTo(std::string& text, size_t length) {
+    if (text.size() <= length) return false;
+    text.resize(length);
+    return true;
+}
+
+void Enter(Field& f, std::string& text, char c, bool& cut) {
     const size_t p = f.Position();
     if (f.insert) {
         if (text.size() < p - 1) text.resize(p - 1, ' ');
         text.insert(p - 1, 1, c);
-        if (text.size() > MaxTextLength) text.resize(MaxTextLength);
+        cut |= CutTo(text, MaxTextLength);
     } else {
         if (text.size() < p) text.resize(p, ' ');
         text[p - 1] = c;
@@ -117,12 +124,12 @@ void Enter(Field& f, std::string& text, char c) {
 
 }  // namespace
 
-bool EditLine(int16_t x, int16_t y, int width, bool scrolling, std::string& text) {
+bool EditLine(int16_t x, int16_t y, int width, bool scrolling, std::string& text, bool* cut) {
     Field f{x, y, std::clamp(width, 1, static_cast<int>(MaxTextLength)), scrolling};
-    if (text.size() > MaxTextLength) text.resize(MaxTextLength);
+    bool lost = CutTo(text, MaxTextLength);
     for (;;) {
         if (!f.scrolling) {
-            if (text.size() > static_cast<size_t>(f.width)) text.resize(static_cast<size_t>(f.width));
+            lost |= CutTo(text, static_cast<size_t>(f.width));
             f.column = std::min(f.column, f.width);
         }
         DrawView(f, text);
@@ -136,11 +143,10 @@ bool EditLine(int16_t x, int16_t y, int width, bool scrolling, std::string& text
                 f.Left();
             }
         } else if (c >= FontMetrics.firstCode && c <= FontMetrics.lastCode) {
-            Enter(f, text, static_cast<char>(c));
-        } else if (c == KeyEnter) {
-            return true;
-        } else if (c == KeyEsc) {
-            return false;
+            Enter(f, text, static_cast<char>(c), lost);
+        } else if (c == KeyEnter || c == KeyEsc) {
+            if (cut != nullptr) *cut = lost;
+            return c == KeyEnter;
         }
     }
 }

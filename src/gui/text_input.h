@@ -5,8 +5,9 @@
 #include <string>
 
 // Edits text in a field of width characters at (x, y) in the current text colours until
-// Enter (true) or Esc (false); text keeps every change made before either key.
-bool EditLine(int16_t x, int16_t y, int width, bool scrolling, std::string& text);
+// Enter (true) or Esc (false); text keeps every change made before either key. cut, when
+// given, tells whether characters were lost because the text was full (255 characters).
+bool EditLine(int16_t x, int16_t y, int width, bool scrolling, std::string& text, bool* cut = nullptr);
 // Edits a fixed field of length bytes at (x, y), white on black, as a scrolling line of
 // length characters, trailing zero bytes and spaces left out. Enter (true) stores the text
 // padded with spaces and cut to length; Esc (false) leaves the field. The text colours are

@@ -47,7 +47,7 @@ struct Bank {
 // file leaves the rest blank.
 void ReadTitle(BankEntry& entry) {
     FileCursor file;
-    if (!OpenForReading(file, platform::HostPath(entry.fileName))) return;
+    if (!OpenForReading(file, platform::HostPath(entry.fileName), entry.title.size())) return;
     ReadBytes(file, entry.title.data(), entry.title.size());
     CloseFile(file);
 }
@@ -111,7 +111,7 @@ struct TestBlock {
 // cannot be opened, or no memory for it, plays nothing.
 void TestFile(Module& testModule, const BankEntry& entry, int octave) {
     FileCursor file;
-    if (!OpenForReading(file, platform::HostPath(entry.fileName))) return;
+    if (!OpenForReading(file, platform::HostPath(entry.fileName), SmpHeaderBytes + 65535)) return;
     LoadedSample sample;
     sample.record = Instrument(testModule, 1);
     ReadSmpSample(file, sample);

@@ -144,7 +144,8 @@ void EditRepeatRegion() {
     uint32_t pointed = anchor;
     do {
         DrawPointer(true);
-        if (platform::KeyPressed()) platform::ReadKey();
+        // A key typed meanwhile is dropped whole: an extended key is a 0 and its scan code.
+        if (platform::KeyPressed() && platform::ReadKey() == 0 && platform::KeyPressed()) platform::ReadKey();
         while (ButtonDown() && MouseX() == PointerX && MouseY() == PointerY)
             platform::WaitForInput(platform::UntilNextPicture);
         DrawPointer(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -138,9 +139,8 @@ std::string ProposedName(const InstrumentRecord& inst) {
 }  // namespace
 
 std::string SampleExtension(const std::string& fileName) {
-    const size_t dot = fileName.find('.');
-    if (dot == std::string::npos) return {};
-    return fileName.substr(dot + 1, ExtensionLength);
+    // A dot in a folder's name is not the file's: "OLD.SONGS/KICK.VOC" is a VOC file.
+    return std::string(OwnExtension(fileName).substr(0, ExtensionLength));
 }
 
 void LoadSample(const std::string& fileName) {
@@ -155,7 +155,7 @@ void LoadSample(const std::string& fileName) {
     const SampleKind kind = KindOf(SampleFileName);
     FileCursor file;
     if (!OpenForReading(file, platform::HostPath(SampleFileName))) {
-        ErrorBox("Error opening " + kind.extension + " file.");
+        ErrorBox("Error opening " + kind.extension + " file.", platform::OpenProblemText(errno));
         return;
     }
     LoadedSample sample;
@@ -165,7 +165,7 @@ void LoadSample(const std::string& fileName) {
     CloseFile(file);
     if (!read) {
         // Not a sound file after all: nothing has changed yet.
-        ErrorBox("Error opening " + kind.extension + " file.");
+        ErrorBox("Error opening " + kind.extension + " file.", "not a sound file, or a damaged one");
         return;
     }
     const bool placed = ReplaceSample(Instrument(*TheModule, CurrentInstrument), sample);
@@ -175,7 +175,7 @@ void LoadSample(const std::string& fileName) {
     if (placed && cut) ErrorBox(SampleCutMessage);
 }
 
-bool WriteSampleFile(const InstrumentRecord& inst, const std::string& fileName) {
+bool WriteSampleFile(const InstrumentRecord& inst, const std::string& fileName, std::string* errorText) {
     const SampleKind kind = KindOf(fileName);
     const std::vector<int8_t> samples = SampleOf(inst);
     std::vector<uint8_t> bytes;
@@ -184,13 +184,16 @@ bool WriteSampleFile(const InstrumentRecord& inst, const std::string& fileName) 
             bytes = VocFileBytes(samples);
             break;
         case SampleFormat::Sound:
-            if (!EncodeSoundFile(kind.sound, samples, bytes)) return false;
+            if (!EncodeSoundFile(kind.sound, samples, bytes)) {
+                if (errorText != nullptr) *errorText = "cannot encode the sound";
+                return false;
+            }
             break;
         case SampleFormat::Smp:
             bytes = SmpFileBytes(inst, samples);
             break;
     }
-    return platform::SafeWriteFile(platform::HostPath(fileName), bytes.data(), bytes.size());
+    return platform::SafeWriteFile(platform::HostPath(fileName), bytes.data(), bytes.size(), errorText);
 }
 
 void SaveSample() {
@@ -198,5 +201,6 @@ void SaveSample() {
     if (SampleFileName.empty()) SampleFileName = ProposedName(inst);
     SampleFileName = SelectFile("SAVE SAMPLE AS:", SampleFileName);
     if (SampleFileName.empty()) return;
-    if (!WriteSampleFile(inst, SampleFileName)) ErrorBox("Cannot create " + SampleFileName);
+    std::string why;
+    if (!WriteSampleFile(inst, SampleFileName, &why)) ErrorBox("Cannot create " + SampleFileName, why);
 }

@@ -7,8 +7,8 @@
 
 #include "module/module.h"
 
-// The extension as the sample commands take it: the up to three characters after the first
-// "." anywhere in the name (a dot in a directory counts), empty without a dot.
+// The extension as the sample commands take it: the up to three characters after the last
+// "." of the file's own name (a dot in a directory does not count), empty without a dot.
 std::string SampleExtension(const std::string& fileName);
 
 // What the box says when a sample would pass the longest one and is cut there.
@@ -20,5 +20,7 @@ void LoadSample(const std::string& fileName);
 void SaveSample();
 
 // Writes inst and its sample to fileName in the format its name selects, through the safe
-// write path: false when the file cannot be made or written, the old file left as it was.
-bool WriteSampleFile(const InstrumentRecord& inst, const std::string& fileName);
+// write path: false when the file cannot be made or written, the old file left as it was, and
+// errorText (when given) says why.
+bool WriteSampleFile(const InstrumentRecord& inst, const std::string& fileName,
+                     std::string* errorText = nullptr);

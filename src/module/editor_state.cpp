@@ -21,6 +21,7 @@ int16_t BlockBeginRow;
 int16_t BlockEndRow;
 bool ModuleSaved;
 std::string ModuleFileName;
+std::string ModuleFilePath;
 std::string StartDirectory;
 std::string SampleMask;
 std::string SampleFileName;
@@ -54,6 +55,7 @@ void InitEditorState() {
 void ResetEditorState() {
     InitEditorState();
     ModuleFileName.clear();
+    ModuleFilePath.clear();
     StartDirectory.clear();
 }
 

@@ -24,7 +24,8 @@ extern int16_t BlockTrack;     // -1 when no block
 extern int16_t BlockBeginRow;  // -1 when unset
 extern int16_t BlockEndRow;    // -1 when unset
 extern bool ModuleSaved;
-extern std::string ModuleFileName;
+extern std::string ModuleFileName;  // as typed or chosen, and shown
+extern std::string ModuleFilePath;  // the whole host path that loads and saves go to
 extern std::string StartDirectory;
 extern std::string SampleMask;
 extern std::string SampleFileName;
@@ -34,8 +35,8 @@ extern uint8_t RangeInstrument;
 extern uint16_t RangeFirst;
 extern uint16_t RangeLast;
 
-// The fields' values at start-up. StartDirectory and ModuleFileName come from the machine and
-// the command line and are left alone.
+// The fields' values at start-up. StartDirectory, ModuleFileName and ModuleFilePath come from
+// the machine and the command line and are left alone.
 void InitEditorState();
 // Everything back to the state before start-up, the strings emptied (for tests).
 void ResetEditorState();

@@ -1,45 +1,94 @@
 // The checked read cursor under the module and sample readers.
 #include "module/file_cursor.h"
 
-#include <sys/stat.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/safe_file.h"
 
-bool OpenForReading(FileCursor& f, const std::string& hostPath) {
+namespace {
+
+// The cursor addresses 32 bits; a longer file is refused as it could not be read whole.
+constexpr uint64_t MaxFileBytes = 0xFFFFFFFFu;
+
+}  // namespace
+
+bool OpenForReading(FileCursor& f, const std::string& hostPath, uint64_t maxBytes) {
+    CloseFile(f);
     f.ioResult = 0;
-    f.file = platform::OpenRegularForReading(hostPath);
-    return f.file != nullptr;
+    std::FILE* file = platform::OpenRegularForReading(hostPath);
+    if (file == nullptr) return false;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    bool failed = false;
+    const uint64_t limit = maxBytes < MaxFileBytes ? maxBytes : MaxFileBytes;
+    for (;;) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(sizeof chunk, limit - bytes.size()));
+        if (want == 0) {
+            // Only a file that may be read whole is refused for its length.
+            if (limit == MaxFileBytes && std::fgetc(file) != EOF) {
+                errno = EFBIG;
+                failed = true;
+            }
+            break;
+        }
+        const size_t got = std::fread(chunk, 1, want, file);
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (got < want) {
+            if (std::ferror(file) != 0) {
+                errno = EIO;
+                failed = true;
+            }
+            break;
+        }
+    }
+    const int error = errno;
+    std::fclose(file);
+    if (failed) {
+        errno = error;
+        return false;
+    }
+    f.owned = std::move(bytes);
+    f.data = f.owned.data();
+    f.size = f.owned.size();
+    f.open = true;
+    return true;
+}
+
+void OpenBytes(FileCursor& f, const uint8_t* data, size_t size) {
+    CloseFile(f);
+    f.ioResult = 0;
+    f.data = data;
+    f.size = size < MaxFileBytes ? size : MaxFileBytes;
+    f.open = true;
 }
 
 size_t ReadBytes(FileCursor& f, void* dest, size_t count) {
     if (count == 0) return 0;
-    if (f.file == nullptr) {
-        f.ioResult = IoReadPastEnd;
-        return 0;
-    }
-    const size_t got = std::fread(dest, 1, count, f.file);
-    if (got < count) {
-        f.ioResult = IoReadPastEnd;
-        std::clearerr(f.file);
-    }
+    const size_t left = f.open && f.position < f.size ? f.size - f.position : 0;
+    const size_t got = count < left ? count : left;
+    if (got > 0) std::memcpy(dest, f.data + f.position, got);
+    f.position += static_cast<uint32_t>(got);
+    if (got < count) f.ioResult = IoReadPastEnd;
     return got;
 }
 
 uint32_t FilePosition(FileCursor& f) {
-    if (f.file == nullptr) return 0;
-    const long pos = std::ftell(f.file);
-    return pos < 0 ? 0 : static_cast<uint32_t>(pos);
+    return f.open ? f.position : 0;
 }
 
 int64_t FileLength(FileCursor& f) {
-    struct stat st {};
-    if (f.file == nullptr || fstat(fileno(f.file), &st) != 0) return 0;
-    return st.st_size;
+    return f.open ? static_cast<int64_t>(f.size) : 0;
 }
 
 void SeekTo(FileCursor& f, uint32_t position) {
-    if (f.file == nullptr || std::fseek(f.file, static_cast<long>(position), SEEK_SET) != 0)
+    if (!f.open) {
         f.ioResult = IoSeekFailed;
+        return;
+    }
+    f.position = position;
 }
 
 int TakeIoResult(FileCursor& f) {
@@ -49,6 +98,10 @@ int TakeIoResult(FileCursor& f) {
 }
 
 void CloseFile(FileCursor& f) {
-    if (f.file != nullptr) std::fclose(f.file);
-    f.file = nullptr;
+    f.owned.clear();
+    f.owned.shrink_to_fit();
+    f.data = nullptr;
+    f.size = 0;
+    f.position = 0;
+    f.open = false;
 }

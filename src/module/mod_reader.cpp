@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "module/byte_order.h"
 #include "platform/directory.h"
@@ -53,25 +54,24 @@ void ReadModEntry(FileCursor& file, InstrumentRecord& inst) {
     inst.repeatLength = word(28, inst.repeatLength);
 }
 
-// Reads count patterns of 4-byte cells (in PatternCell field order) over the pattern area.
+// Reads count patterns of 4-byte cells (in PatternCell field order) over the pattern area. A
+// read that ends early changes only the fields it reached; the rest keep their values.
 void ReadPatternCells(FileCursor& file, Module& m, int count) {
-    std::array<uint8_t, PatternBytes> bytes{};
-    for (int p = 0; p < count; ++p) {
-        PatternCell* cells = &m.patterns[p][0][0];
-        for (int c = 0; c < RowsPerPattern * TrackCount; ++c) {
-            bytes[c * 4 + 0] = cells[c].note;
-            bytes[c * 4 + 1] = cells[c].effectParam;
-            bytes[c * 4 + 2] = cells[c].effectCommand;
-            bytes[c * 4 + 3] = cells[c].instrument;
-        }
-        ReadBytes(file, bytes.data(), bytes.size());
-        for (int c = 0; c < RowsPerPattern * TrackCount; ++c) {
-            cells[c].note = bytes[c * 4 + 0];
-            cells[c].effectParam = bytes[c * 4 + 1];
-            cells[c].effectCommand = bytes[c * 4 + 2];
-            cells[c].instrument = bytes[c * 4 + 3];
-        }
+    std::vector<uint8_t> bytes(static_cast<size_t>(count) * PatternBytes);
+    const size_t got = ReadBytes(file, bytes.data(), bytes.size());
+    PatternCell* cells = &m.patterns[0][0][0];
+    const uint8_t* b = bytes.data();
+    const size_t whole = got / 4;
+    for (size_t c = 0; c < whole; ++c, b += 4) {
+        cells[c].note = b[0];
+        cells[c].effectParam = b[1];
+        cells[c].effectCommand = b[2];
+        cells[c].instrument = b[3];
     }
+    const size_t part = got % 4;
+    if (part > 0) cells[whole].note = b[0];
+    if (part > 1) cells[whole].effectParam = b[1];
+    if (part > 2) cells[whole].effectCommand = b[2];
 }
 
 // Turns a MOD cell b0 b1 b2 b3, read into the PatternCell's four bytes, into the cell itself.
@@ -102,17 +102,37 @@ void ReadSample(FileCursor& file, InstrumentRecord& inst) {
 }  // namespace
 
 std::string WithModExtension(const std::string& name) {
-    if (name.find('.') != std::string::npos) return name;
+    // A name that already names something (/dev/null, a folder) is taken as it stands.
+    if (name.find('.') != std::string::npos || platform::PathExists(name)) return name;
     return (name + ".MOD").substr(0, 255);
 }
 
+namespace {
+
+// Pattern slots past the stored ones hold nothing, whatever a layout tried before.
+void ClearUnusedPatterns(Module& m) {
+    for (int p = m.patternCount; p < MaxPatterns; ++p) std::memset(&m.patterns[p], 0, sizeof(Pattern));
+}
+
+bool ReadWholeModule(FileCursor& file, Module& m) {
+    const bool result = ReadModule(file, m);
+    TakeIoResult(file);
+    ClearUnusedPatterns(m);
+    return result;
+}
+
+}  // namespace
+
 bool LoadModuleFile(const std::string& name, Module& m) {
     FileCursor file;
-    if (!OpenForReading(file, platform::HostPath(WithModExtension(name)))) return false;
-    const bool result = ReadModule(file, m);
-    CloseFile(file);
-    TakeIoResult(file);
-    return result;
+    if (!OpenForReading(file, platform::HostPath(WithModExtension(name)), ModuleReachBytes)) return false;
+    return ReadWholeModule(file, m);
+}
+
+bool ReadModuleBytes(const uint8_t* data, size_t size, Module& m) {
+    FileCursor file;
+    OpenBytes(file, data, size);
+    return ReadWholeModule(file, m);
 }
 
 bool ReadModule(FileCursor& file, Module& m) {
@@ -183,15 +203,20 @@ bool ReadModFile(FileCursor& file, Module& m) {
 
     ReadBytes(file, &m.patternCount, 1);
     ReadBytes(file, &m.restartByte, 1);
-    const int songLength = m.patternCount == 0 ? 127 : m.patternCount;
+    const uint8_t songLength = m.patternCount;
     m.patternCount = 0;
     ReadBytes(file, m.orders.data(), m.orders.size());
 
-    // Every scanned entry below 64 counts towards the stored patterns, one past the song length too.
-    for (int k = 0; k <= songLength && k < OrderCount; ++k)
-        if (m.orders[k] >= m.patternCount && m.orders[k] <= 63)
-            m.patternCount = static_cast<uint8_t>(m.orders[k] + 1);
-    for (int k = OrderCount - 1; k >= 1 && m.orders[k] == 0; --k) m.orders[k] = EndOfSong;
+    // Every entry below 64 counts towards the stored patterns, those past the song length too:
+    // other players store and count them so.
+    for (const uint8_t entry : m.orders)
+        if (entry >= m.patternCount && entry <= 63) m.patternCount = static_cast<uint8_t>(entry + 1);
+    // A true song length ends the song; without one, trailing entries of pattern 0 are taken as
+    // the unused rest of the table.
+    if (songLength >= 1 && songLength <= OrderCount)
+        std::fill(m.orders.begin() + songLength, m.orders.end(), EndOfSong);
+    else
+        for (int k = OrderCount - 1; k >= 1 && m.orders[k] == 0; --k) m.orders[k] = EndOfSong;
 
     int storedCount = m.patternCount;
     if (m.patternCount > MaxPatterns) m.patternCount = MaxPatterns;
@@ -202,9 +227,13 @@ bool ReadModFile(FileCursor& file, Module& m) {
 
     if (instrumentsInFile == 31) ReadBytes(file, signature.data(), signature.size());
     ReadPatternCells(file, m, m.patternCount);
-    for (int p = 0; p < m.patternCount; ++p)
+    static constexpr Pattern EmptyPattern{};
+    for (int p = 0; p < m.patternCount; ++p) {
+        // An empty cell converts to itself, so an empty pattern needs no look at its cells.
+        if (std::memcmp(m.patterns[p], EmptyPattern, sizeof(Pattern)) == 0) continue;
         for (auto& row : m.patterns[p])
             for (PatternCell& cell : row) ConvertModCell(cell);
+    }
 
     std::array<uint8_t, PatternBytes> skipped{};
     for (; storedCount > MaxPatterns; --storedCount) ReadBytes(file, skipped.data(), skipped.size());

@@ -16,6 +16,32 @@ namespace {
 constexpr uint8_t WrittenRestartByte = 120;
 constexpr int PatternBytes = RowsPerPattern * TrackCount * 4;
 
+// The format's own periods for its three octaves (C-1 to B-3), as other trackers write them.
+// Halving the octave-1 periods rounds three of them down by one; the rest are the same.
+// clang-format off
+constexpr std::array<std::array<uint16_t, 12>, 3> StandardPeriods = {{
+    {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453},
+    {428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226},
+    {214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113},
+}};
+// clang-format on
+
+// The period a note is written with: the standard one within the format's octaves, the
+// halved or doubled table beyond them.
+uint16_t WrittenPeriod(uint8_t note) {
+    const unsigned octave = note >> 4;
+    const unsigned semitone = note & 0x0F;
+    if (octave >= 1 && octave <= 3 && semitone < 12) return StandardPeriods[octave - 1][semitone];
+    return NoteToPeriod(note);
+}
+
+bool HoldsAnything(const Pattern& pattern) {
+    for (const auto& row : pattern)
+        for (const PatternCell& cell : row)
+            if (cell != PatternCell{}) return true;
+    return false;
+}
+
 // The module file being written; a failed write is remembered and the later ones are skipped.
 using OutputFile = platform::SafeFile;
 
@@ -42,7 +68,7 @@ void WritePattern(OutputFile& out, const Module& m, int p) {
     const PatternCell* cells = &m.patterns[p][0][0];
     for (int c = 0; c < RowsPerPattern * TrackCount; ++c) {
         const PatternCell& cell = cells[c];
-        const uint16_t period = cell.note != 0 ? NoteToPeriod(cell.note) : 0;
+        const uint16_t period = cell.note != 0 ? WrittenPeriod(cell.note) : 0;
         b[c * 4 + 0] = static_cast<uint8_t>((period >> 8) + (cell.instrument & 0xF0));
         b[c * 4 + 1] = static_cast<uint8_t>(period & 0xFF);
         b[c * 4 + 2] = static_cast<uint8_t>(((cell.instrument & 0x0F) << 4) + (cell.effectCommand & 0x0F));
@@ -66,6 +92,17 @@ bool WriteModFile(OutputFile& out, const Module& m) {
         orders[k] = m.orders[k];
         if (m.orders[k] + 1 > patternsToWrite) patternsToWrite = m.orders[k] + 1;
     }
+    // A pattern the song does not reach but that holds something is kept too: the entry after
+    // the song names the last of them, and every player stores patterns up to the highest
+    // entry of the whole table.
+    int lastKept = patternsToWrite - 1;
+    for (int p = patternsToWrite; p < m.patternCount && p < MaxPatterns; ++p)
+        if (HoldsAnything(m.patterns[p])) lastKept = p;
+    const int keptAt = std::max(songLength, 1);
+    if (lastKept >= patternsToWrite && keptAt < OrderCount) {
+        orders[keptAt] = static_cast<uint8_t>(lastKept);
+        patternsToWrite = lastKept + 1;
+    }
     WriteBytes(out, orders.data(), orders.size());
     WriteBytes(out, "M.K.", 4);
 
@@ -88,10 +125,11 @@ bool WriteModFile(OutputFile& out, const Module& m) {
 
 }  // namespace
 
-bool SaveModuleFile(const std::string& name, const Module& m, std::string* errorText) {
+bool SaveModuleFile(const std::string& name, const Module& m, std::string* errorText,
+                    platform::Durability durability) {
     OutputFile out;
-    if (platform::SafeOpen(out, platform::HostPath(WithModExtension(name))) && WriteModFile(out, m) &&
-        platform::SafeCommit(out))
+    if (platform::SafeOpen(out, platform::HostPath(WithModExtension(name)), durability) &&
+        WriteModFile(out, m) && platform::SafeCommit(out))
         return true;
     platform::SafeAbort(out);
     if (errorText != nullptr) *errorText = platform::SafeErrorText(out);

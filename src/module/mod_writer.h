@@ -4,8 +4,10 @@
 #include <string>
 
 #include "module/module.h"
+#include "platform/safe_file.h"
 
 // Saves m under name (".MOD" appended when it has no ".") through the safe-write path: on
 // false the old file is untouched and nothing is left beside it, and errorText (when given)
-// says why.
-bool SaveModuleFile(const std::string& name, const Module& m, std::string* errorText = nullptr);
+// says why. A conversion that can be made again need not wait for the disk (Remakeable).
+bool SaveModuleFile(const std::string& name, const Module& m, std::string* errorText = nullptr,
+                    platform::Durability durability = platform::Durability::Durable);

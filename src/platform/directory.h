@@ -26,10 +26,10 @@ struct FindState {
 };
 
 // Finds the first entry matching mask (a DOS pattern, possibly behind a directory part with
-// "/" or "\" separators and a drive prefix, which is ignored). As under DOS, ordinary files
-// always match; hidden, system and directory entries only when attr names them. false when
-// nothing (more) matches; state.unreadable tells a directory that could not be read from one
-// where nothing matched.
+// "/" or "\" separators and a drive prefix, which is ignored). The folders may be spelt in any
+// case. As under DOS, ordinary files always match; hidden, system and directory entries only
+// when attr names them. false when nothing (more) matches; state.unreadable tells a directory
+// that could not be read from one where nothing matched.
 bool FindFirst(const std::string& mask, uint8_t attr, FindEntry& entry, FindState& state);
 bool FindNext(FindEntry& entry, FindState& state);
 
@@ -45,9 +45,20 @@ std::string ExistingNameCase(const std::string& dosPath);
 std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& path);
 
-// The host path for a DOS-style path: a drive prefix dropped, "\" taken as "/".
+// The host path for a DOS-style path: a drive prefix dropped, "\" taken as "/"; a path that
+// exists as written (a host name with "\" in it) stays as it is.
 std::string HostPath(const std::string& dosPath);
-// true when the path begins with a drive prefix: a letter and ":".
+// true when the path begins with a drive prefix: a letter and ":", on a host that has drives.
+// Elsewhere "x:demo.mod" is an ordinary name.
 bool HasDrive(const std::string& dosPath);
+// The whole host path a DOS-style path names from the current directory (absolute, with "."
+// and ".." parts resolved by name), so that it names the same file after the current
+// directory changes.
+std::string WholePath(const std::string& dosPath);
+// true when the path names anything that exists (a file, a folder, a device).
+bool PathExists(const std::string& dosPath);
+// true when both host paths name one file that exists (the same device and inode), whatever
+// the links and spellings between.
+bool SameFile(const std::string& hostA, const std::string& hostB);
 
 }  // namespace platform

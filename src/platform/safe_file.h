@@ -24,6 +24,13 @@ std::string ReadProblem(const std::string& hostPath);
 // other is the system's text ("Is a directory", "No such file or directory").
 std::string OpenProblemText(int error);
 
+// How long a commit waits for the disk. The user's work (modules, samples) is Durable: the
+// file and then its folder reach the disk before the commit reports success. What a command
+// can make again (renders, WAV exports, conversions, screenshots) is Remakeable: the same
+// temporary and rename, so a failure still leaves the old file, but the system writes it out
+// in its own time; a power cut soon after may cost the new file, never the old one's place.
+enum class Durability { Durable, Remakeable };
+
 // A file being written in place of its target.
 struct SafeFile {
     int fd = -1;
@@ -32,18 +39,19 @@ struct SafeFile {
     std::string temporary;  // the named temporary; empty while it is unnamed
     int64_t written = 0;
     int error = 0;  // errno of the first failure, 0 while all went well
+    Durability durability = Durability::Durable;
 };
 
 // Starts writing hostPath. false when the temporary cannot be made or the target exists and
 // is not a regular file (a directory, a FIFO, a device, a socket); f.error tells why.
-bool SafeOpen(SafeFile& f, const std::string& hostPath);
+bool SafeOpen(SafeFile& f, const std::string& hostPath, Durability durability = Durability::Durable);
 // Writes count bytes; a failure is remembered and later writes are skipped.
 bool SafeWrite(SafeFile& f, const void* data, size_t count);
 // Writes count bytes at offset of what was written so far, without moving on (a header
 // filled in last); a failure is remembered like SafeWrite's.
 bool SafeWriteAt(SafeFile& f, int64_t offset, const void* data, size_t count);
-// Flushes the temporary to the disk, gives it the old file's permissions and renames it over
-// the target. false on any failure now or before: the old file is left and the temporary
+// Gives the temporary the old file's permissions, flushes it to the disk (when Durable) and
+// renames it over the target. false on any failure now or before: the old file is left and the temporary
 // removed.
 bool SafeCommit(SafeFile& f);
 // Gives up: the temporary is removed, the target untouched. Harmless after a commit.
@@ -53,7 +61,7 @@ std::string SafeErrorText(const SafeFile& f);
 
 // The whole file at once through the same path.
 bool SafeWriteFile(const std::string& hostPath, const void* data, size_t count,
-                   std::string* errorText = nullptr);
+                   std::string* errorText = nullptr, Durability durability = Durability::Durable);
 
 // Test hook: writes fail with "no space left" once this many bytes went into one file
 // (-1 = never). Gives back the setting it replaces.

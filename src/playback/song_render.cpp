@@ -25,7 +25,8 @@ bool StartSongRender(SongRender& r, Module& m, uint8_t device, uint32_t passes, 
     r.failed = false;
     r.maxSamples = static_cast<uint64_t>(std::floor(seconds * rate.numerator / rate.denominator));
     const auto rateHz = static_cast<uint32_t>(std::lround(double(rate.numerator) / rate.denominator));
-    if (!WavOpen(r.wav, path, rateHz)) {
+    // A render can always be made again: the old file is kept until it is whole, no more.
+    if (!WavOpen(r.wav, path, rateHz, platform::Durability::Remakeable)) {
         WavAbort(r.wav);
         return false;
     }

@@ -33,10 +33,10 @@ std::array<uint8_t, WavHeaderBytes> WavHeader(uint32_t rateHz, uint32_t dataByte
 
 }  // namespace
 
-bool WavOpen(WavFile& wav, const std::string& path, uint32_t rateHz) {
+bool WavOpen(WavFile& wav, const std::string& path, uint32_t rateHz, platform::Durability durability) {
     wav.rateHz = rateHz;
     wav.dataBytes = 0;
-    if (!platform::SafeOpen(wav.file, path)) return false;
+    if (!platform::SafeOpen(wav.file, path, durability)) return false;
     // The header's sizes are filled in when the length is known.
     const std::array<uint8_t, WavHeaderBytes> header = WavHeader(rateHz, 0);
     return platform::SafeWrite(wav.file, header.data(), header.size());

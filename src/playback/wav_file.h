@@ -15,7 +15,8 @@ struct WavFile {
 
 // Starts writing path; until WavCommit the old file stays as it was. false when the file
 // cannot be started (WavErrorText says why).
-bool WavOpen(WavFile& wav, const std::string& path, uint32_t rateHz);
+bool WavOpen(WavFile& wav, const std::string& path, uint32_t rateHz,
+             platform::Durability durability = platform::Durability::Durable);
 bool WavWrite(WavFile& wav, const uint8_t* samples, size_t count);
 // Fills in the header and replaces the target; false on any failure, now or before: then
 // WavAbort leaves the old file as it was.

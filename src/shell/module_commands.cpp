@@ -1,6 +1,8 @@
 #include "shell/module_commands.h"
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "gui/dialogs.h"
@@ -14,6 +16,7 @@
 #include "platform/directory.h"
 #include "platform/input.h"
 #include "platform/platform.h"
+#include "platform/safe_file.h"
 #include "playback/output.h"
 #include "shell/main_screen.h"
 
@@ -29,57 +32,97 @@ constexpr const char* ExitText =
     "The next version of ORVANE will come out on your usual bulletin board.\n";
 // clang-format on
 
-// The module emptied and ModuleFileName read into it; a failure is reported when asked for.
-// true when the file was read.
-bool LoadCurrentName(bool report) {
+// Where a module is read while the song stays as it is; allocated once, on the first load.
+Module& SpareModule() {
+    static const std::unique_ptr<Module> spare = [] {
+        auto m = std::make_unique<Module>();
+        std::memset(static_cast<void*>(m.get()), 0, sizeof(Module));
+        return m;
+    }();
+    return *spare;
+}
+
+// Loads the module file at path as the song. On failure the song, its file names and
+// ModuleSaved stay as they were and, when asked for, the error box says why. Repaints.
+bool LoadAsSong(const std::string& name, const std::string& path, bool report) {
     StopPlayback();
-    ClearModule(*TheModule);
-    const bool loaded = LoadModuleFile(ModuleFileName, *TheModule);
-    if (loaded)
+    Module& loaded = SpareModule();
+    std::string why;
+    const bool ok = LoadModuleApart(path, loaded, why);
+    if (ok) {
+        TakeLoadedModule(loaded);
+        ModuleFileName = name;
+        ModuleFilePath = path;
         ModuleSaved = true;
-    else if (report)
-        ErrorBox("ERROR OPENING FILE");
+    } else if (report) {
+        ErrorBox("ERROR OPENING FILE", why);
+    }
     DrawMainScreen();
-    return loaded;
+    return ok;
+}
+
+// The name the save selector proposes: the name as shown while it still names the module's
+// file from the current directory, else the file's whole path.
+std::string ProposedSaveName() {
+    if (platform::WholePath(WithModExtension(ModuleFileName)) == ModuleFilePath) return ModuleFileName;
+    return ModuleFilePath;
 }
 
 }  // namespace
 
+std::string ModulePathOf(const std::string& name) {
+    return platform::WholePath(WithModExtension(name));
+}
+
+bool LoadModuleApart(const std::string& path, Module& m, std::string& why) {
+    ClearModule(m);
+    if (LoadModuleFile(path, m)) return true;
+    FreeAllSamples(m);
+    const std::string problem = platform::ReadProblem(platform::HostPath(WithModExtension(path)));
+    why = problem.empty() ? "not a module, or a damaged one" : problem;
+    return false;
+}
+
+void TakeLoadedModule(Module& m) {
+    FreeAllSamples(*TheModule);
+    *TheModule = m;
+    RangeInstrument = 0;  // a range of the song that is gone
+    // The blocks are the song's now.
+    for (InstrumentRecord& inst : m.instruments) inst.sampleSegment = 0;
+}
+
 bool LoadModuleCommand(bool interactive) {
     SampleFileName.clear();
-    RangeInstrument = 0;
-    if (interactive) {
-        WaitMouseRelease();
-        const std::string chosen = SelectFile("LOAD", "*.MOD");
-        if (chosen.empty()) return false;
-        ModuleFileName = chosen;
-    }
-    return LoadCurrentName(interactive);
+    if (!interactive) return LoadAsSong(ModuleFileName, ModuleFilePath, false);
+    WaitMouseRelease();
+    const std::string chosen = SelectFile("LOAD", "*.MOD");
+    if (chosen.empty()) return false;
+    return LoadAsSong(chosen, ModulePathOf(chosen), true);
 }
 
 void LoadDroppedModule() {
     std::string path;
     if (!platform::TakeDroppedFile(path)) return;
     SampleFileName.clear();
-    RangeInstrument = 0;
-    ModuleFileName = WithModExtension(path);
-    LoadCurrentName(true);
+    LoadAsSong(WithModExtension(path), ModulePathOf(path), true);
 }
 
 bool SaveModuleCommand(bool interactive) {
     if (interactive) {
         WaitMouseRelease();
-        const std::string chosen = SelectFile("SAVE AS", ModuleFileName);
+        const std::string chosen = SelectFile("SAVE AS", ProposedSaveName());
         if (chosen.empty()) return false;
         ModuleFileName = chosen;
+        ModuleFilePath = ModulePathOf(chosen);
         DrawFileNameField();
     }
     StopPlayback();
-    if (SaveModuleFile(ModuleFileName, *TheModule)) {
+    std::string why;
+    if (SaveModuleFile(ModuleFilePath, *TheModule, &why)) {
         ModuleSaved = true;
         return true;
     }
-    ErrorBox("CANNOT WRITE " + ModuleFileName);
+    ErrorBox("CANNOT WRITE " + ModuleFileName, why);
     return false;
 }
 

@@ -1,13 +1,26 @@
 // The commands on the module as a whole: load, save, the module name, and quitting.
 #pragma once
+#include <string>
 
-// Loads ModuleFileName into the module; interactive asks for the file first and reports a
-// failure. Repaints the main screen after every attempt. true when a file was loaded.
+#include "module/module.h"
+
+// The whole host path a module name stands for from the current directory (WithModExtension).
+std::string ModulePathOf(const std::string& name);
+// A load in two steps, so that the song changes only when the file was read: reads the
+// module file at path into m (put into the empty state first, its old blocks released);
+// after false m holds no blocks and why says what went wrong.
+bool LoadModuleApart(const std::string& path, Module& m, std::string& why);
+// The song becomes m: the song's old sample blocks are released and m's pass to it.
+void TakeLoadedModule(Module& m);
+
+// Loads ModuleFilePath into the module; interactive asks for the file first and reports a
+// failure, which leaves the song and its names as they were. Repaints the main screen after
+// every attempt. true when a file was loaded.
 bool LoadModuleCommand(bool interactive);
 // Loads the file dropped on the window, as the command line names a module, and reports a
 // failure. Nothing happens when no file is waiting.
 void LoadDroppedModule();
-// Saves the module under ModuleFileName; interactive asks for the name first. true when the
+// Saves the module to ModuleFilePath; interactive asks for the name first. true when the
 // module was written; a failure is reported and leaves the old file as it was.
 bool SaveModuleCommand(bool interactive);
 // Edits the module's 20-character name in its field.

@@ -82,8 +82,14 @@ void SongToWav() {
         static_cast<uint64_t>(std::min(songSeconds, LongestSeconds) * rate.numerator / rate.denominator);
     const auto piece = static_cast<uint64_t>(rate.numerator / rate.denominator / PiecesPerSecond);
 
+    const std::string path = platform::HostPath(name);
+    if (platform::SameFile(path, ModuleFilePath)) {
+        // The song's own file is never written over with its sound.
+        ErrorBox("CANNOT WRITE " + name + ": it is the module itself");
+        return;
+    }
     RenderScope scope;
-    if (!StartSongRender(scope.render, *TheModule, device, 1, LongestSeconds, platform::HostPath(name))) {
+    if (!StartSongRender(scope.render, *TheModule, device, 1, LongestSeconds, path)) {
         ErrorBox("CANNOT WRITE " + name + ": " + WavErrorText(scope.render.wav));
         return;
     }

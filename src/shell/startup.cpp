@@ -62,8 +62,11 @@ void StartEditor() {
 
     InitEditorState();
     std::memset(static_cast<void*>(TheModule), 0, sizeof(Module));
+    // A first load that fails leaves the song empty.
+    ClearModule(*TheModule);
 
     ModuleFileName = ModuleFileNameFrom(CommandLine);
+    ModuleFilePath = ModulePathOf(ModuleFileName);
     // The first load shows nothing on the screen when it fails; the terminal gets one line
     // that says why.
     if (!LoadModuleCommand(false) && ModuleNamedOnCommandLine(CommandLine)) NoteUnreadModule(ModuleFileName);

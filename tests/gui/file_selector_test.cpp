@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "gui_fixture.h"
+#include "platform/audio.h"
+#include "platform/directory.h"
 
 namespace fs = std::filesystem;
 
@@ -225,7 +228,9 @@ TEST_F(FileSelectorTest, TheMasksDirectoryPartComesBeforeTheChosenName) {
     fs::create_directory("SUB");
     Files({"SUB/SONG.MOD", "TOP.MOD"});
     EXPECT_EQ(Select("key enter", "SUB\\*.MOD"), "SUB\\SONG.MOD");
-    EXPECT_EQ(Select("key enter", "C:SUB\\*.MOD"), "C:SUB\\SONG.MOD");
+    // Without drives on this host a letter and a colon start a name, not a directory part.
+    Files({"x:one.mod"});
+    EXPECT_EQ(Select("key enter", "x:*.MOD"), "x:one.mod");
     EXPECT_EQ(Select("key enter", (root_ / "SUB" / "*.MOD").string()), (root_ / "SUB" / "SONG.MOD").string());
     // The directories listed are those of the current directory.
     const auto shown = Shown("", "SUB\\*.MOD");
@@ -251,18 +256,25 @@ TEST_F(FileSelectorTest, LongAndForeignNamesAreCutOnTheRowAndReturnedWhole) {
     EXPECT_EQ(Select("key down\nkey enter"), foreign);
 }
 
-TEST_F(FileSelectorTest, SixHundredFilesAreCutAt512AndNoDirectoryIsListed) {
+TEST_F(FileSelectorTest, SixHundredFilesAreAllListedAndTheFoldersAfterThem) {
     fs::create_directory("SONGS");
     for (int i = 0; i < 600; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "F%03d.MOD", i);
         std::ofstream(name) << "x";
     }
+    // 602 entries: the files, then ".." and SONGS.
     const auto shown = Shown("key end");
-    EXPECT_TRUE(RowShows(shown, 3, "F511.MOD", true));
+    EXPECT_TRUE(RowShows(shown, 0, "F598.MOD", false));
+    EXPECT_TRUE(RowShows(shown, 1, "F599.MOD", false));
+    EXPECT_TRUE(RowShows(shown, 2, "<..>", false));
+    EXPECT_TRUE(RowShows(shown, 3, "<SONGS>", true));
     EXPECT_TRUE(RowBlank(shown, 4));
-    EXPECT_EQ(Select("key end\nkey enter"), "F511.MOD");
-    // The last entry's thumb (t = 511 * 52 / 513 = 51) reaches row 130, below the frame; once it
+    EXPECT_EQ(Select("key end\nkey up\nkey up\nkey enter"), "F599.MOD");
+    // Into SONGS, back up through its "..", and the first file.
+    EXPECT_EQ(Select("key end\nkey enter\nkey enter\nkey home\nkey enter"), "F000.MOD");
+    EXPECT_EQ(fs::current_path(), root_);
+    // The last entry's thumb (t = 601 * 52 / 603 = 51) reaches row 130, below the frame; once it
     // moves up, the frame's edge and the face under it are whole again.
     EXPECT_EQ(At(shown, 199, 130), 8);
     const auto home = Shown("key end\nkey home");
@@ -271,22 +283,82 @@ TEST_F(FileSelectorTest, SixHundredFilesAreCutAt512AndNoDirectoryIsListed) {
     EXPECT_EQ(At(home, 199, 130), 7);
 }
 
+// Stands in for another program that removes the folder OLD once the dialog is open: the
+// dialog's first wait pulls sound, and this handler is asked for it.
+void RemoveOldFolder(uint8_t* out, int count) {
+    std::error_code ec;
+    fs::remove("OLD", ec);
+    std::fill(out, out + count, uint8_t{128});
+}
+
 TEST_F(FileSelectorTest, ADirectoryThatCannotBeEnteredGivesAnErrorAndTheListingStays) {
     Files({"A.MOD"});
-    // "\" separates directories in a mask, so this host directory cannot be entered by its name.
-    fs::create_directory("X\\Y");
+    fs::create_directory("OLD");
+    platform::AudioSetHandler(RemoveOldFolder);
     const auto shown = Shown("key down\nkey down\nkey enter");
-    // "CANNOT OPEN X\Y": 15 characters, a window 68 wide at 126.
+    // "CANNOT OPEN OLD": 15 characters, a window 68 wide at 126.
     EXPECT_EQ(At(shown, 126, 64), 15);
     EXPECT_EQ(At(shown, 193, 95), 8);
-    EXPECT_TRUE(ShowsText(shown, 130, 74, "CANNOT OPEN X\\Y", 8, 7));
+    EXPECT_TRUE(ShowsText(shown, 130, 74, "CANNOT OPEN OLD", 8, 7));
     EXPECT_EQ(fs::current_path(), root_);
 
+    fs::create_directory("OLD");
     const auto after = Shown("key down\nkey down\nkey enter\nkey enter");
     EXPECT_TRUE(RowShows(after, 0, "A.MOD", true));
-    EXPECT_TRUE(RowShows(after, 2, "<X\\Y>", false));
+    EXPECT_TRUE(RowShows(after, 1, "<..>", false));
+    EXPECT_TRUE(RowBlank(after, 2)) << "listed again, without the folder that went";
     EXPECT_EQ(fs::current_path(), root_);
+    fs::create_directory("OLD");
     EXPECT_EQ(Select("key down\nkey down\nkey enter\nkey enter\nkey home\nkey enter"), "A.MOD");
+    platform::AudioSetHandler(nullptr);
+}
+
+TEST_F(FileSelectorTest, NamesWithABackslashOpenWhatIsListed) {
+    fs::create_directory("SUB");
+    fs::create_directory("X\\Y");
+    std::ofstream("A\\B.MOD") << "top";
+    std::ofstream("SUB/C\\D.MOD") << "sub";
+    std::ofstream("X\\Y/IN.MOD") << "in";
+    const auto opened = [](const std::string& chosen) {
+        std::ifstream in(platform::HostPath(chosen));
+        std::string text;
+        in >> text;
+        return text;
+    };
+    const auto shown = Shown("");
+    EXPECT_TRUE(RowShows(shown, 0, "A\\B.MOD", true));
+    EXPECT_EQ(opened(Select("key enter")), "top");
+    EXPECT_EQ(opened(Select("key enter", "SUB\\*.MOD")), "sub");
+    EXPECT_EQ(opened(Select("key enter", "SUB/*.MOD")), "sub");
+    // The folder X\Y is entered, and its file opens.
+    EXPECT_EQ(opened(Select("key down\nkey down\nkey down\nkey enter\nkey enter")), "in");
+    EXPECT_EQ(fs::current_path(), root_ / "X\\Y");
+}
+
+TEST_F(FileSelectorTest, AMaskWithItsFolderInAnotherCaseListsThatFolder) {
+    fs::create_directories("lower/Mixed");
+    Files({"lower/song.mod", "lower/Mixed/tune.mod"});
+    const std::string clear = "key del\nkey del\nkey del\nkey del\nkey del\n";
+    // Typed letters are capitals: LOWER/*.MOD.
+    EXPECT_EQ(Select("key f10\n" + clear + "type lower/*.mod\nkey enter\nkey home\nkey enter"),
+              "lower/song.mod");
+    EXPECT_EQ(Select("key enter", "LOWER\\MIXED\\*.MOD"), "lower\\Mixed\\tune.mod");
+    EXPECT_TRUE(fs::exists(platform::HostPath("lower\\Mixed\\tune.mod")));
+}
+
+TEST_F(FileSelectorTest, ANameTooLongForTheFieldIsRefusedNotCut) {
+    Files({"A.MOD"});
+    const std::string clear = "key del\nkey del\nkey del\nkey del\nkey del\n";
+    // 292 letters and ".MOD": the field holds 255 characters, so the end would fall off.
+    const std::string typed = "key f10\n" + clear + "type " + std::string(292, 'n') + ".MOD\nkey enter\n";
+    const auto shown = Shown(typed);
+    EXPECT_TRUE(ShowsText(shown, 134, 74, "NAME TOO LONG", 8, 7));
+    // The box acknowledged, the dialog goes on with the mask it had, and A.MOD is chosen.
+    EXPECT_EQ(Select(typed + "key enter\nkey home\nkey enter"), "A.MOD");
+    EXPECT_EQ(LastMask, "*.MOD");
+    // A name that fits is taken whole.
+    EXPECT_EQ(Select("key f10\n" + clear + "type " + std::string(251, 'n') + ".MOD\nkey enter\n"),
+              std::string(251, 'N') + ".MOD");
 }
 
 TEST_F(FileSelectorTest, WithoutAMouseThePointerIsParkedOnOk) {

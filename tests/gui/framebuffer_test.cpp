@@ -151,6 +151,15 @@ TEST_F(FrameBufferTest, FillCheckerStartsEachRowWithTheOtherColour) {
     FillChecker(50, 0, 50, 3, 3, 4);
     EXPECT_EQ((std::array{Pixel(50, 0), Pixel(50, 1), Pixel(50, 2), Pixel(50, 3)}),
               (std::array<uint8_t, 4>{3, 4, 3, 4}));
+
+    // A top-left corner where x + y is odd still starts with the first colour: the parity is
+    // counted from the corner, not from the screen's origin.
+    FillChecker(61, 20, 63, 21, 5, 6);
+    EXPECT_EQ((std::array{Pixel(61, 20), Pixel(62, 20), Pixel(63, 20)}), (std::array<uint8_t, 3>{5, 6, 5}));
+    EXPECT_EQ((std::array{Pixel(61, 21), Pixel(62, 21), Pixel(63, 21)}), (std::array<uint8_t, 3>{6, 5, 6}));
+    FillChecker(72, 9, 71, 8, 5, 6);  // the corners the other way round: from (71, 8)
+    EXPECT_EQ((std::array{Pixel(71, 8), Pixel(72, 8), Pixel(71, 9), Pixel(72, 9)}),
+              (std::array<uint8_t, 4>{5, 6, 6, 5}));
 }
 
 TEST_F(FrameBufferTest, SaveRectStoresRowsTopFirstAndRestoreRectPutsThemBack) {

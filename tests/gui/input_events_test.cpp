@@ -78,6 +78,19 @@ TEST_F(InputEventsTest, WaitMouseReleaseWaitsUntilTheButtonsAreUp) {
     EXPECT_GE(headless::PicturesShown(), 3u);
 }
 
+TEST_F(InputEventsTest, KeysTypedWhileAButtonIsHeldWaitForTheReleaseAndThenArrive) {
+    Script("press\nwait 2\nkey a\nkey shift+b\nrelease\nkey c\n");
+    EXPECT_EQ(PollEvent(), LeftClick);
+    WaitMouseRelease();
+    EXPECT_EQ(GetMouseButtons(), 0);
+    EXPECT_EQ(PollEvent(), 'a');
+    EXPECT_FALSE(platform::ShiftState());
+    EXPECT_EQ(PollEvent(), 'B');
+    EXPECT_TRUE(platform::ShiftState()) << "Shift goes with its own key, read after the release";
+    EXPECT_EQ(PollEvent(), 'c');
+    EXPECT_FALSE(platform::ShiftState());
+}
+
 TEST_F(InputEventsTest, SetMousePosMovesTheDriverToTwiceTheColumn) {
     SetMousePos(100, 50);
     EXPECT_EQ(GetMouseRawX(), 200);

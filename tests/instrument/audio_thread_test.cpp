@@ -38,6 +38,18 @@ private:
     std::thread thread;
 };
 
+// Waits until done() holds, for ten seconds at most: false when it never did, so that a
+// stalled audio thread fails the test instead of hanging it.
+template <typename Condition>
+bool WaitFor(Condition done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    return true;
+}
+
 using AudioThreadTest = InstrumentFixture;
 
 TEST_F(AudioThreadTest, BlocksComeAndGoWhileASongPlays) {
@@ -54,7 +66,7 @@ TEST_F(AudioThreadTest, BlocksComeAndGoWhileASongPlays) {
         for (int round = 0; round < 20; ++round) {
             for (int i = 0; i < 50; ++i) handles.push_back(platform::BlockAllocate(1));
             for (size_t i = 0; i < handles.size(); i += 2) platform::BlockFree(handles[i]);
-            while (audio.pulls < 2 * (round + 1)) std::this_thread::sleep_for(std::chrono::microseconds(50));
+            ASSERT_TRUE(WaitFor([&] { return audio.pulls >= 2 * (round + 1); })) << "round " << round;
         }
         for (uint16_t h : handles) platform::BlockFree(h);
     }
@@ -66,7 +78,7 @@ TEST_F(AudioThreadTest, TheSampleTestChangesVoicesOnlyWithTheStreamHeld) {
     GiveSample(1, std::vector<int8_t>(3000, 40));
     Instrument(*TheModule, 1).repeatLength = 3000;
     AudioThread audio;
-    while (audio.pulls == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    ASSERT_TRUE(WaitFor([&] { return audio.pulls > 0; }));
     Script("key 1\nwait 2\nkey 5\nwait 2\nkey =\nwait 2\nkey 2\nwait 2\nkey esc\n");
     TestSample();
     EXPECT_EQ(Voices[3].step, 152);

@@ -80,6 +80,14 @@ TEST_F(BankBrowserTest, OneFileKeepsTheSelectionAndF3LoadsIt) {
     EXPECT_EQ(OpenWindowCount(), 0);
 }
 
+TEST_F(BankBrowserTest, DownOnTheLastEntryStaysThere) {
+    Smp("A.SMP", "FIRST", 10);
+    Smp("B.SMP", "LAST", 20);
+    EXPECT_FALSE(EndsWithScript("key down\nkey down\nkey down\nkey f3\n"));
+    EXPECT_EQ(SampleFileName, "B.SMP");
+    EXPECT_EQ(Instrument(*TheModule, 1).length, 20);
+}
+
 TEST_F(BankBrowserTest, TheListShowsSevenRowsAroundTheSelection) {
     for (const char digit : std::string("012345"))
         Smp(std::string("S") + digit + ".SMP", std::string("TITLE ") + digit, 10);

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         Script("wait 1\n");
-        RunEditor({"orvane", MissingModuleName()});
+        RunEditor({"orvane"});
         dir = ScratchDir() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -71,6 +71,25 @@ protected:
     static Bytes ReadBytes(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // Like ErrorShown, for a box with a reason under its message: both lines as shown, read
+    // where a box as wide as the longer line (plus two cells) centred on 160 puts them.
+    std::string ErrorLines(const std::function<void()>& command, const std::string& message,
+                           const std::string& reason, const std::string& keys = "") {
+        const std::string shot = Path("error-box.png");
+        Script(keys + "shot " + shot + "\n");
+        try {
+            command();
+        } catch (const headless::ScriptEnded&) {
+            std::vector<uint8_t> picture(static_cast<size_t>(FrameWidth) * FrameHeight);
+            EXPECT_TRUE(platform::ReadIndexedPng(shot, picture.data(), nullptr));
+            const int w = std::max(static_cast<int>(std::max(message.size(), reason.size()) + 2) * 4, 48);
+            const int x = 160 - w / 2 + 4;
+            return TextIn(picture, x, 74, static_cast<int>(message.size())) + "^" +
+                   TextIn(picture, x, 82, static_cast<int>(reason.size()));
+        }
+        return "";
     }
 
     // Runs a command that should stop in the error box and gives back the message the box

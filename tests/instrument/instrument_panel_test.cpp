@@ -127,6 +127,23 @@ TEST_F(InstrumentPanelTest, DraggingOverTheViewSetsTheRepeatRegion) {
     EXPECT_EQ(Instrument(*TheModule, 2).repeatLength, 1);
 }
 
+TEST_F(InstrumentPanelTest, KeysTypedDuringADragNeitherHangItNorLeaveHalfAKey) {
+    GiveSample(1, std::vector<int8_t>(300, 0));
+    SetWaveView(0, 0);
+    CurrentRow = 10;
+    CurrentTrack = 0;
+    SubColumn = 0;
+    // The Home typed before the pointer moves on is read and dropped by the drag, both of its
+    // bytes (its scan code alone would be a "G" typed into the cell); the Down typed just
+    // before the release waits and then moves the cursor, as does the one after.
+    Run("move 150 40\npress\nmove 160 40\nwait 2\nkey home\nmove 200 40\nwait 2\nkey down\nrelease\n"
+        "key down\nwait 1\n");
+    EXPECT_EQ(Instrument(*TheModule, 1).repeatStart, 30);
+    EXPECT_EQ(Instrument(*TheModule, 1).repeatLength, 51);
+    EXPECT_EQ(CurrentRow, 12);
+    EXPECT_EQ(TheModule->patterns[CurrentPattern][10][0].note, 0);
+}
+
 TEST_F(InstrumentPanelTest, TheDragRecoloursColumnsAsThePointerMoves) {
     GiveSample(1, std::vector<int8_t>(300, 0));
     Instrument(*TheModule, 1).repeatStart = 100;

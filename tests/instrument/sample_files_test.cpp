@@ -181,27 +181,55 @@ TEST_F(SampleFilesTest, LowerCaseVocReadsAsAnSmpFile) {
     EXPECT_EQ(Instrument(*TheModule, 1).volume, 0x1129);
 }
 
+TEST_F(SampleFilesTest, TheFormatComesFromTheFileNameNotItsFolder) {
+    std::filesystem::create_directory(Path("OLD.SONGS"));
+    struct Case {
+        std::string name;
+        size_t bytes;  // three sample bytes written: 33 as SMP, 36 as VOC
+    };
+    const std::vector<Case> cases = {
+        {"OLD.SONGS/KICK.VOC", 36},     {"OLD.SONGS/KICK.SMP", 33},     {"OLD.SONGS/KICK", 33},
+        {"OLD.SONGS/KICK.BAK.VOC", 36}, {"OLD.SONGS/KICK.VOC.BAK", 33}, {"OLD.SONGS\\SNARE.VOC", 36},
+    };
+    GiveSample(1, {1, 2, 3});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = Path(c.name);
+        ASSERT_TRUE(WriteSampleFile(Instrument(*TheModule, 1), name));
+        EXPECT_EQ(ReadBytes(platform::HostPath(name)).size(), c.bytes);
+        // Read back in the same format: the samples come back, whatever the header holds.
+        LoadSample(name);
+        EXPECT_EQ(SampleOf(1), (std::vector<int8_t>{1, 2, 3}));
+    }
+    EXPECT_EQ(SampleExtension("OLD.SONGS/KICK"), "");
+    EXPECT_EQ(SampleExtension("A.B/KICK.VOICE"), "VOI");
+}
+
 TEST_F(SampleFilesTest, FilesThatCannotBeOpenedChangeNothing) {
     GiveInstrument();
     std::filesystem::create_directory(Path("X.SMP"));
     ASSERT_EQ(mkfifo(Path("PIPE.SMP").c_str(), 0600), 0);
     const std::string garbage = WriteBytes("NOISE.wav", Bytes(100, 0x55));
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"/nonexistent-orvane-dir/NODOT", "Error opening  file."},
-        {"/nonexistent-orvane-dir/A.VOC", "Error opening VOC file."},
-        {Path("X.SMP"), "Error opening SMP file."},
-        {Path("PIPE.SMP"), "Error opening SMP file."},
-        {garbage, "Error opening wav file."},
+    struct Case {
+        std::string name, message, reason;
+    };
+    const std::vector<Case> cases = {
+        {"/nonexistent-orvane-dir/NODOT", "Error opening  file.", "No such file or directory"},
+        {"/nonexistent-orvane-dir/A.VOC", "Error opening VOC file.", "No such file or directory"},
+        {Path("X.SMP"), "Error opening SMP file.", "Is a directory"},
+        {Path("PIPE.SMP"), "Error opening SMP file.", "not a regular file"},
+        {garbage, "Error opening wav file.", "not a sound file, or a damaged one"},
     };
     const InstrumentRecord before = Instrument(*TheModule, 1);
-    for (const auto& [name, message] : cases) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(ErrorShown([&] { LoadSample(name); }, message.size()), AsShown(message));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ErrorLines([&] { LoadSample(c.name); }, c.message, c.reason),
+                  AsShown(c.message + "^" + c.reason));
         const InstrumentRecord& inst = Instrument(*TheModule, 1);
         EXPECT_EQ(std::memcmp(&inst, &before, sizeof inst), 0);
         EXPECT_EQ(SampleOf(1), (std::vector<int8_t>{-1, 0, 127}));
         EXPECT_TRUE(ModuleSaved);
-        EXPECT_EQ(SampleFileName, name);
+        EXPECT_EQ(SampleFileName, c.name);
     }
 }
 
@@ -313,13 +341,16 @@ TEST_F(SampleFilesTest, SavingAndLoadingThroughTheFileSelector) {
     const Bytes saved = ReadBytes(Path("BASS.SMP"));
     GiveSample(2, std::vector<int8_t>(100, 9));
     platform::SetSafeWriteFaultAfterBytes(40);
-    EXPECT_EQ(ErrorShown([] { SaveSample(); }, 22, "key f10\nkey enter\n"),
-              AsShown("Cannot create BASS.SMP"));
+    EXPECT_EQ(ErrorLines([] { SaveSample(); }, "Cannot create BASS.SMP", "No space left on device",
+                         "key f10\nkey enter\n"),
+              AsShown("Cannot create BASS.SMP^No space left on device"));
     platform::SetSafeWriteFaultAfterBytes(-1);
     EXPECT_EQ(ReadBytes(Path("BASS.SMP")), saved);
     std::filesystem::create_directory(Path("DIR.VOC"));
     SampleFileName = "DIR.VOC";
-    EXPECT_EQ(ErrorShown([] { SaveSample(); }, 21, "key f10\nkey enter\n"), AsShown("Cannot create DIR.VOC"));
+    EXPECT_EQ(
+        ErrorLines([] { SaveSample(); }, "Cannot create DIR.VOC", "Is a directory", "key f10\nkey enter\n"),
+        AsShown("Cannot create DIR.VOC^Is a directory"));
     EXPECT_TRUE(std::filesystem::is_directory(Path("DIR.VOC")));
     ASSERT_TRUE(platform::SetCurrentDir(home));
 }

@@ -97,7 +97,7 @@ TEST_F(SoundFilesTest, ChannelsAreMixedAndEverySampleFormatBecomesSignedEightBit
 TEST_F(SoundFilesTest, ALongFileIsCutAtTheLongestSampleAndTheBoxSaysSo) {
     // Ten minutes of a ramp that shows where the cut falls: frame i is (i mod 200) / 2.
     std::vector<int> frames(static_cast<size_t>(EngineRate) * 600);
-    for (size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<int>(i % 200) * FullScale / 2;
+    for (size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<int>(i % 200) * (FullScale / 2);
     MakeSoundFile<int>(Path("LONG.WAV"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, EngineRate, frames);
     EXPECT_EQ(ErrorShown([&] { LoadSample(Path("LONG.WAV")); }, 25), AsShown("Sample cut to 65534 bytes"));
     ASSERT_EQ(Instrument(*TheModule, 1).length, 65534);

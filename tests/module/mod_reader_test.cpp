@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <random>
 
 #include "mod_files.h"
@@ -33,7 +35,7 @@ void ExpectAllBlocksFree(uint64_t limitBytes) {
     FreeBlock(segment);
 }
 
-TEST_F(ModReader, PatternCountComesFromTheScannedOrdersAndTrailingZerosBecome99) {
+TEST_F(ModReader, PatternCountComesFromAllOrdersAndTheSongLengthEndsTheSong) {
     struct Case {
         const char* what;
         int songLength;
@@ -43,9 +45,20 @@ TEST_F(ModReader, PatternCountComesFromTheScannedOrdersAndTrailingZerosBecome99)
     };
     const Case cases[] = {
         {"song length 3, orders 0 1 2", 3, {0, 1, 2}, 3, OrdersThen99({0, 1, 2})},
-        {"entry 3 is scanned too", 3, {0, 1, 2, 5}, 6, OrdersThen99({0, 1, 2, 5})},
-        {"trailing pattern-0 entries", 4, {0, 1, 0, 0}, 2, OrdersThen99({0, 1})},
-        {"entries of 64 and more do not count", 2, {1, 70, 64}, 2, OrdersThen99({1, 70, 64})},
+        {"the entry after the song counts, then ends", 3, {0, 1, 2, 5}, 6, OrdersThen99({0, 1, 2})},
+        {"entries far past the song count too", 2, {0, 1, 0, 0, 0, 0, 4}, 5, OrdersThen99({0, 1})},
+        {"pattern-0 entries at the song's end stay", 4, {0, 1, 0, 0}, 2, OrdersThen99({0, 1, 0, 0})},
+        {"a song of pattern 0 twice", 2, {0, 0}, 1, OrdersThen99({0, 0})},
+        {"entries of 64 and more do not count", 3, {1, 70, 64}, 2, OrdersThen99({1, 70, 64})},
+        {"a song of all 128 entries",
+         128,
+         {0, 1, 0},
+         2,
+         [] {
+             Bytes b(OrderCount, 0);
+             b[1] = 1;
+             return b;
+         }()},
     };
     for (const Case& c : cases) {
         ClearModule(*module);
@@ -74,18 +87,32 @@ TEST_F(ModReader, SongLengthZeroScansAllEntriesAndLongerOnesStopAtTheLast) {
     }
 }
 
-TEST_F(ModReader, NoScannedEntryBelow64GivesOnePatternReadButFalse) {
+TEST_F(ModReader, NoEntryBelow64GivesOnePatternReadButFalse) {
     ModHeader header;
-    header.Song(3, {64, 64, 99, 64, 0, 2}).Entry(1, "kept", 2, 64);
+    header.Song(3, std::vector<int>(OrderCount, 64)).Entry(1, "kept", 2, 64);
     const Bytes sample = SampleData(4, 0x40);
     const std::string file = Write("none.mod", Concat({header.bytes, ModPatterns(1), sample}));
     EXPECT_FALSE(LoadModuleFile(file, *module));
     EXPECT_EQ(module->patternCount, 1);
     EXPECT_EQ(module->patterns[0][0][0].effectParam, 1) << "pattern 0 is read all the same";
     EXPECT_EQ(BlockBytes(module->instruments[0].sampleSegment, 4), sample) << "and the samples";
-    EXPECT_EQ(module->orders[4], 0);
-    EXPECT_EQ(module->orders[5], 2);
-    EXPECT_EQ(module->orders[6], 99);
+    EXPECT_EQ(module->orders[2], 64);
+    EXPECT_EQ(module->orders[3], 99);
+}
+
+TEST_F(ModReader, SlotsPastTheStoredPatternsAreEmptyAfterTheImageAttempt) {
+    // Restart byte 1 and song length 5 make the image attempt read five patterns' worth of
+    // bytes before the instrument's volume sends it back to the MOD layout of one pattern.
+    ModHeader header;
+    header.Song(5, {0}, 1).Entry(1, "s", 2, 64);
+    const std::string file =
+        Write("image.mod", Concat({header.bytes, ModPatterns(1), SampleData(4, 0x40), Bytes(6000, 0x55)}));
+    for (int p = 1; p < MaxPatterns; ++p) module->patterns[p][9][1].note = 0x21;  // left by an earlier song
+    EXPECT_TRUE(LoadModuleFile(file, *module));
+    EXPECT_EQ(module->patternCount, 1);
+    const Pattern emptyPattern{};
+    for (int p = 1; p < MaxPatterns; ++p)
+        EXPECT_EQ(std::memcmp(module->patterns[p], emptyPattern, sizeof(Pattern)), 0) << "pattern " << p;
 }
 
 TEST_F(ModReader, MoreThan60StoredPatternsAreSkippedBeforeTheSamples) {
@@ -254,6 +281,27 @@ TEST_F(ModReader, ReadsAModuleImageAndToleratesItsShortEnd) {
     }
 }
 
+TEST_F(ModReader, AnImageIsTakenUpToARestartByteOf31) {
+    // 31 is the last restart byte of an image (two patterns, instrument 1 at volume 40). At 32
+    // the image attempt fails and the file is read as a MOD: no "M.K." at 1080, so 15
+    // instruments; the restart byte comes from offset 471 and the order table from 472, zero
+    // bytes of the image's sixteenth instrument, so one pattern.
+    struct Case {
+        uint8_t restart;
+        int restartByte;
+        int patternCount;
+    };
+    for (const Case c : {Case{31, 31, 2}, Case{32, 0, 1}}) {
+        ClearModule(*module);
+        Bytes image = ImageFile(5);
+        image[951] = c.restart;
+        LoadModuleFile(Write("restart.mod", image), *module);
+        EXPECT_EQ(module->restartByte, c.restartByte) << int{c.restart};
+        EXPECT_EQ(module->patternCount, c.patternCount) << int{c.restart};
+        FreeAllSamples(*module);
+    }
+}
+
 TEST_F(ModReader, ImageWithoutPatternsKeepsOnePattern) {
     Bytes image = ImageFile(5);
     image[950] = 0;
@@ -325,6 +373,33 @@ TEST_F(ModReader, EveryTruncationOfAValidModuleIsFalseAndLeaksNothing) {
         FreeAllSamples(*module);
         ExpectAllBlocksFree(Limit);
     }
+}
+
+TEST_F(ModReader, BytesInMemoryReadAsTheFileReads) {
+    const auto fromBytes = std::make_unique<Module>();
+    std::memset(static_cast<void*>(fromBytes.get()), 0, sizeof(Module));
+    for (const Bytes& whole : ValidModules()) {
+        for (size_t size : {size_t{0}, size_t{1}, size_t{20}, size_t{950}, size_t{951}, size_t{1080},
+                            size_t{1084}, size_t{2107}, size_t{3131}, whole.size() - 1, whole.size()}) {
+            const Bytes input(whole.begin(), whole.begin() + static_cast<long>(std::min(size, whole.size())));
+            ClearModule(*module);
+            ClearModule(*fromBytes);
+            const bool fileOk = LoadModuleFile(Write("same.mod", input), *module);
+            EXPECT_EQ(ReadModuleBytes(input.data(), input.size(), *fromBytes), fileOk) << size;
+            EXPECT_EQ(std::memcmp(module->patterns, fromBytes->patterns, sizeof module->patterns), 0) << size;
+            EXPECT_EQ(module->orders, fromBytes->orders) << size;
+            EXPECT_EQ(module->patternCount, fromBytes->patternCount) << size;
+            for (int i = 0; i < InstrumentCount; ++i) {
+                const InstrumentRecord &a = module->instruments[i], &b = fromBytes->instruments[i];
+                EXPECT_EQ(a.length, b.length) << size;
+                EXPECT_EQ(a.volume, b.volume) << size;
+                EXPECT_EQ(BlockBytes(a.sampleSegment, a.length), BlockBytes(b.sampleSegment, b.length))
+                    << size;
+            }
+        }
+    }
+    FreeAllSamples(*module);
+    FreeAllSamples(*fromBytes);
 }
 
 TEST_F(ModReader, SurvivesGarbageAndFieldsAtTheirMaxima) {

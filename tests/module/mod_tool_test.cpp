@@ -83,8 +83,8 @@ TEST_F(ModTool, InfoJsonHasExactlyTheKeysAndTheChecksums) {
     EXPECT_TRUE(j["instruments"][1]["sampleCrc32"].is_null());
     EXPECT_EQ(j["instruments"][1]["volume"], 0) << "an image sets every instrument's words";
 
-    // The whole area of 60 patterns in cell field order: the one cell that is set, then zeros.
-    Bytes area(60 * 1024, 0);
+    // The one stored pattern in cell field order: the one cell that is set, then zeros.
+    Bytes area(1024, 0);
     PutText(area, 0, "\x25\x07\x0C\x03");
     EXPECT_EQ(j["patternsCrc32"], crc32(crc32(0L, Z_NULL, 0), area.data(), static_cast<uInt>(area.size())));
 }
@@ -105,6 +105,20 @@ TEST_F(ModTool, InfoExitCodesAndTheNameRule) {
     EXPECT_EQ(Run("info"), 2);
     EXPECT_EQ(Run("info --help"), 0);
     EXPECT_EQ(Run("convert --help"), 0);
+}
+
+TEST_F(ModTool, InfoShowsNamesWithoutTheirUnprintablePadding) {
+    // Unprintable bytes show as dots; those that pad a name out to its field are cut with the
+    // blanks, whatever the padding byte.
+    ModuleBuilder b;
+    b.Name(std::string("A\x01"
+                       "B") +
+           std::string(17, '\xFF'));
+    b.Sample(3, std::string("kick") + std::string(10, ' ') + std::string(8, '\x7F'), {1, 2, 3, 4});
+    ASSERT_TRUE(SaveModuleFile(Path("padded.mod"), b.Get()));
+    ASSERT_EQ(Run("info " + Path("padded.mod")), 0) << err;
+    EXPECT_NE(out.find("Name:          \"A.B\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("   3  kick                    length     4"), std::string::npos) << out;
 }
 
 TEST_F(ModTool, InfoShowsThePlayTimeToWhereTheSongComesBack) {
@@ -177,6 +191,14 @@ TEST_F(ModTool, ConvertWritesWhatTheWriterWritesAndFailsWithOneLine) {
     EXPECT_EQ(Run("convert " + Path("in.mod") + " " + Path("nowhere/x.mod")), 1);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(Run("convert " + Path("in.mod")), 2);
+    EXPECT_EQ(Run("convert " + Path("in.mod") + " ''"), 2);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+
+    // A name that exists gets no ".MOD": a device is refused as it stands.
+    ASSERT_FALSE(std::filesystem::exists("/dev/full.MOD")) << "left by an earlier run";
+    EXPECT_EQ(Run("convert " + Path("in.mod") + " /dev/full"), 1);
+    EXPECT_NE(err.find("/dev/full: not a regular file"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists("/dev/full.MOD"));
 
     // A disk that fills up (a file size limit of 512 bytes, its signal ignored) leaves the old
     // file as it was and nothing beside it; a FIFO as the target is refused and left alone.

@@ -100,6 +100,67 @@ TEST_F(ModWriter, TurnsCellsIntoPeriodsAndSplitInstrumentNibbles) {
     EXPECT_EQ(cell(63, 3), (Bytes{0, 0, 0, 0}));
 }
 
+TEST_F(ModWriter, NotesOfTheThreeOctavesGetTheStandardPeriods) {
+    // clang-format off
+    const int standard[3][12] = {
+        {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453},
+        {428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226},
+        {214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113},
+    };
+    // clang-format on
+    ModuleBuilder b;
+    for (int octave = 1; octave <= 3; ++octave)
+        for (int semitone = 0; semitone < 12; ++semitone)
+            b.RawCell((octave - 1) * 12 + semitone, 0, static_cast<uint8_t>(octave * 16 + semitone), 0, 0, 0);
+    b.RawCell(40, 0, 0x04, 0, 0, 0);  // E-0: twice the octave-1 period
+    b.RawCell(41, 0, 0x44, 0, 0, 0);  // E-4: 678 / 8, rounded down
+    const Bytes file = Save(b.Get());
+    auto period = [&](int row) {
+        const size_t at = PatternsAt + row * 16;
+        return (file[at] & 0x0F) * 256 + file[at + 1];
+    };
+    for (int octave = 1; octave <= 3; ++octave)
+        for (int semitone = 0; semitone < 12; ++semitone)
+            EXPECT_EQ(period((octave - 1) * 12 + semitone), standard[octave - 1][semitone])
+                << "octave " << octave << " semitone " << semitone;
+    EXPECT_EQ(period(40), 1356);
+    EXPECT_EQ(period(41), 84);
+
+    // Read back by ranges, every note is the one written.
+    ASSERT_TRUE(LoadModuleFile(Path("out.mod"), *module));
+    for (int row = 0; row < 42; ++row)
+        EXPECT_EQ(module->patterns[0][row][0].note, b.Get().patterns[0][row][0].note) << row;
+}
+
+TEST_F(ModWriter, APatternTheSongNoLongerReachesIsKeptPastTheSong) {
+    // NEW at pattern 1 of a song 0 1: the composed pattern moved to 2, which no entry names.
+    ModuleBuilder b;
+    b.Orders({0, 1});
+    b.Pattern(0).Cell(0, 0, "C-2", 1);
+    b.Pattern(2).Cell(7, 3, "D-3", 2, 0xC, 40);
+    b.PatternCount(4);  // pattern 3 is empty and is not kept
+    const Bytes file = Save(b.Get());
+    ASSERT_EQ(file.size(), PatternsAt + 1024u * 3);
+    EXPECT_EQ(file[SongLengthAt], 2);
+    EXPECT_EQ(Bytes(file.begin() + OrdersAt, file.begin() + OrdersAt + 4), (Bytes{0, 1, 2, 0}));
+
+    ASSERT_TRUE(LoadModuleFile(Path("out.mod"), *module));
+    EXPECT_EQ(module->patternCount, 3);
+    EXPECT_EQ(Bytes(module->orders.begin(), module->orders.begin() + 3), (Bytes{0, 1, 99}))
+        << "the song is 0 1";
+    EXPECT_EQ(module->patterns[2][7][3], b.Get().patterns[2][7][3]);
+    EXPECT_EQ(Save(*module, "again.mod"), file) << "and it stays on the next save";
+
+    // An effect alone counts as something to keep; an empty pattern does not.
+    ModuleBuilder effectOnly;
+    effectOnly.Orders({0});
+    effectOnly.Pattern(1).RawCell(0, 0, 0, 0, 0xF, 6);
+    EXPECT_EQ(Save(effectOnly.Get()).size(), PatternsAt + 1024u * 2);
+    ModuleBuilder empty;
+    empty.Orders({0}).PatternCount(5);
+    EXPECT_EQ(Save(empty.Get()).size(), PatternsAt + 1024u);
+}
+
 TEST_F(ModWriter, RoundTripKeepsTheModuleAndASecondSaveIsIdentical) {
     ModuleBuilder b;
     b.Name("round trip").Orders({0, 2, 1, 0, 0});
@@ -114,8 +175,8 @@ TEST_F(ModWriter, RoundTripKeepsTheModuleAndASecondSaveIsIdentical) {
     EXPECT_EQ(std::memcmp(module->name, original.name, sizeof original.name), 0);
     EXPECT_EQ(module->patternCount, 3);
     EXPECT_EQ(module->restartByte, 120);
-    EXPECT_EQ(Bytes(module->orders.begin(), module->orders.begin() + 4), (Bytes{0, 2, 1, 99}))
-        << "pattern 0 at the end of the song becomes 99";
+    EXPECT_EQ(Bytes(module->orders.begin(), module->orders.begin() + 6), (Bytes{0, 2, 1, 0, 0, 99}))
+        << "pattern 0 at the end of the song stays";
     for (int p = 0; p < 3; ++p)
         EXPECT_EQ(std::memcmp(module->patterns[p], original.patterns[p], sizeof(Pattern)), 0) << p;
     for (int i = 1; i <= 31; ++i) {
@@ -130,10 +191,7 @@ TEST_F(ModWriter, RoundTripKeepsTheModuleAndASecondSaveIsIdentical) {
             EXPECT_EQ(BlockBytes(got.sampleSegment, got.length), BlockBytes(want.sampleSegment, got.length));
         }
     }
-    // Saved again, only the song length differs: the reader turned the trailing 0 0 into 99.
-    Bytes expected = first;
-    expected[SongLengthAt] = 3;
-    EXPECT_EQ(Save(*module, "second.mod"), expected);
+    EXPECT_EQ(Save(*module, "second.mod"), first);
     FreeAllSamples(original);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pattern/editing_fixture.h"
+#include "pattern/pattern_view.h"
 
 namespace {
 
@@ -59,6 +60,26 @@ TEST_F(BlockCommandsTest, ReversedBlockCopiesIntoAnotherPatternAndTrack) {
     Run("key ctrl-k\nkey c\n");
     EXPECT_EQ(Tags(2, 0, 6, 1), (std::vector<int>{5, 6, 7, 8, 9, 10, 0}));
     EXPECT_EQ(Tags(1, 0, 1, 1), (std::vector<int>{0, 0}));
+}
+
+TEST_F(BlockCommandsTest, ABlockInAPatternThatDelRemovedCopiesNothing) {
+    // Rows 0..3 of pattern 2 marked; "DEL" on pattern 2 of 3 leaves two patterns, so the mark
+    // names a pattern past the count and the copy into pattern 0 does nothing.
+    TheModule->patternCount = 3;
+    TagTrack(0, 0);
+    TagTrack(0, 2, 101);
+    BlockPattern = 2;
+    BlockTrack = 0;
+    BlockBeginRow = 0;
+    BlockEndRow = 3;
+    SelectPattern(2);
+    Run("click 230 166\nkey o\n");  // "DEL", then "OUI"
+    ASSERT_EQ(TheModule->patternCount, 2);
+    SelectPattern(0);
+    CurrentTrack = 0;
+    CurrentRow = 0;
+    Run("key ctrl-k\nkey c\n");
+    EXPECT_EQ(Tags(0, 0, 4), (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 TEST_F(BlockCommandsTest, CtrlKWithAFunctionKeyDoesNothing) {

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <memory>
 
 #include "gui/widgets.h"
+#include "module/mod_reader.h"
+#include "module/mod_writer.h"
 #include "pattern/editing_fixture.h"
 #include "pattern/pattern_view.h"
 #include "platform/headless/headless.h"
@@ -113,6 +117,27 @@ TEST_F(SequenceTest, NewInsertsAnEmptyPatternAndLeavesTheOrders) {
     EXPECT_EQ(Marker(58), 0);
     EXPECT_EQ(Marker(59), 59);
     EXPECT_TRUE(headless::ToneEvents().empty());
+}
+
+TEST_F(SequenceTest, APatternThatNewMovedPastTheSongIsSavedAndReadBack) {
+    MarkedPatterns(4);
+    SongOfOnePattern(TheModule->orders, 0);
+    for (int k = 1; k < 4; ++k) TheModule->orders[k] = static_cast<uint8_t>(k);
+    SelectPattern(2);
+    Run(std::string(ClickNew) + "key o\n");  // pattern 3 moves to 4, which no entry names
+    const std::string file = (ScratchDir() / "moved.mod").string();
+    ASSERT_TRUE(SaveModuleFile(file, *TheModule));
+    const auto reread = std::make_unique<Module>();
+    std::memset(static_cast<void*>(reread.get()), 0, sizeof(Module));
+    ClearModule(*reread);
+    ASSERT_TRUE(LoadModuleFile(file, *reread));
+    std::filesystem::remove(file);
+    EXPECT_EQ(reread->patternCount, 5);
+    for (int p = 0; p < 5; ++p)
+        EXPECT_EQ(std::memcmp(reread->patterns[p], TheModule->patterns[p], sizeof(Pattern)), 0)
+            << "pattern " << p;
+    const std::vector<int> orders = {0, 1, 2, 3, 99};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(reread->orders[k], orders[k]) << "entry " << k;
 }
 
 TEST_F(SequenceTest, NewWithSixtyPatternsShowsTheErrorAndChangesNothing) {

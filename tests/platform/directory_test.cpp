@@ -97,13 +97,33 @@ TEST_F(DirectoryTest, ATypedNameTakesTheHostsSpellingOfAnExistingFile) {
     EXPECT_EQ(platform::ExistingNameCase(dir + "b.MOD"), dir + "b.MOD");
 }
 
+TEST_F(DirectoryTest, FoldersOfAMaskAreFoundInAnyCase) {
+    std::ofstream(root_ / "SONGS" / "tune.smp") << "x";
+    std::ofstream(root_ / "my.dir" / "deep.smp") << "x";
+    for (const char* folder : {"SONGS/", "songs/", "Songs\\", "MY.DIR/", "my.dir/../SONGS/"}) {
+        const auto found = Find(root_.string() + "/" + folder + "*.SMP", platform::AttrArchive);
+        EXPECT_EQ(found.size(), 1u) << folder;
+    }
+    EXPECT_TRUE(Find(root_.string() + "/NOSUCH/*.SMP", platform::AttrArchive).empty());
+}
+
+TEST_F(DirectoryTest, APathThatExistsWithABackslashInItsNameStaysAsItIs) {
+    std::ofstream(root_ / "A\\B.MOD") << "x";
+    const std::string dir = root_.string() + "/";
+    EXPECT_EQ(platform::HostPath(dir + "A\\B.MOD"), dir + "A\\B.MOD");
+    EXPECT_EQ(platform::HostPath(dir + "SONGS\\NEW.MOD"), dir + "SONGS/NEW.MOD") << "not there: folders";
+}
+
 TEST_F(DirectoryTest, HiddenFilesOnlyWhenAskedFor) {
     EXPECT_EQ(Find((root_ / "*.mod").string(), platform::AttrArchive).size(), 3u);
     EXPECT_EQ(Find((root_ / "*.mod").string(), platform::AttrArchive | platform::AttrHidden).size(), 4u);
 }
 
-TEST_F(DirectoryTest, BackslashesAndDrivePrefixesAreHostPaths) {
-    EXPECT_EQ(platform::HostPath("C:\\MODS\\SONG.MOD"), "/MODS/SONG.MOD");
+TEST_F(DirectoryTest, BackslashesAreHostPathsAndALetterWithAColonIsPartOfTheName) {
+    // This host has no drives: "C:" stays in the name.
+    EXPECT_EQ(platform::HostPath("C:\\MODS\\SONG.MOD"), "C:/MODS/SONG.MOD");
+    EXPECT_FALSE(platform::HasDrive("x:demo.mod"));
+    EXPECT_EQ(platform::HostPath("x:demo.mod"), "x:demo.mod");
     const std::string previous = platform::GetCurrentDir();
     ASSERT_TRUE(platform::SetCurrentDir(root_.string()));
     EXPECT_EQ(Find("SONGS\\..\\*.SMP", platform::AttrArchive).size(), 1u);

@@ -87,9 +87,11 @@ TEST_F(Headless, MemoryLimitMakesAllocationFail) {
 
 TEST_F(Headless, BadScriptLinesNameTheirLine) {
     struct Case {
-        const char* text;
+        std::string text;
         int line;
     };
+    std::string manyShifts;
+    for (int i = 0; i < 20000; ++i) manyShifts += "shift+";
     const Case cases[] = {
         {"key a\nkey nosuchkey\n", 2},
         {"# comment\n\njump 3\n", 3},
@@ -102,17 +104,48 @@ TEST_F(Headless, BadScriptLinesNameTheirLine) {
         {"press left right\n", 1},
         {"wait 6048001\n", 1},
         {"wait 99999999999\n", 1},
+        // Numbers too long for any integer, and Shift held over and over.
+        {"wait 1\nkey f99999999999\n", 2},
+        {"key alt-f99999999999\n", 1},
+        {"key ctrl-f99999999999\n", 1},
+        {"key shift+f99999999999\n", 1},
+        {"key f11\n", 1},
+        {"key alt-f0\n", 1},
+        {"key shift+shift+a\n", 1},
+        {"key ctrl-5\n", 1},
+        {"key a\nkey " + manyShifts + "a\n", 2},
+        {"key a\r\nkey nosuchkey\r\n", 2},
     };
     for (const Case& c : cases) {
         headless::ScriptError error;
-        EXPECT_FALSE(headless::LoadScript(c.text, error)) << c.text;
-        EXPECT_EQ(error.line, c.line) << c.text;
+        EXPECT_FALSE(headless::LoadScript(c.text, error)) << c.text.substr(0, 40);
+        EXPECT_EQ(error.line, c.line) << c.text.substr(0, 40);
         EXPECT_FALSE(error.message.empty());
+        EXPECT_LT(error.message.size(), 100u) << "a long word is shown cut";
     }
     headless::ScriptError error;
     EXPECT_TRUE(headless::LoadScript(
         "# all good\nkey shift+down\nkey alt-f5\nkey ctrl-k\ntype Hi there\nwait 6048000\n", error))
         << "a day of pictures is the longest wait";
+}
+
+// The script reader's fuzz seeds and the inputs that once broke it: each is read whole or
+// refused at a line, with a short message.
+TEST_F(Headless, KeptFuzzInputsOfTheScriptReaderAreReadOrRefused) {
+    const std::filesystem::path folder = ORVANE_SOURCE_DIR "/tests/data/fuzz-regressions/script";
+    int inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        const bool refused = name.starts_with("crash-") || name.starts_with("seed-bad-");
+        headless::ScriptError error;
+        EXPECT_EQ(headless::LoadScriptFile(entry.path().string(), error), !refused) << name;
+        if (refused) {
+            EXPECT_GE(error.line, 1) << name;
+            EXPECT_LT(error.message.size(), 100u) << name;
+        }
+        ++inputs;
+    }
+    EXPECT_GT(inputs, 0);
 }
 
 TEST_F(Headless, ScriptFilesMustBeRegularFiles) {
@@ -145,6 +178,9 @@ TEST_F(Headless, KeyNamesGiveTheirCharacterAndScanCode) {
         {"ctrl-f1", 0, 94},   {"ctrl-f2", 0, 95},    {"ctrl-f10", 0, 103},  {"alt-f1", 0, 104},
         {"alt-f2", 0, 105},   {"alt-f3", 0, 106},    {"alt-f10", 0, 113},   {"alt-x", 0, 45},
         {"ctrl-k", 11, 37},   {"shift+tab", 0, 15},  {"shift+a", 'A', 30},
+        {"f01", 0, 59},       {"ctrl-a", 1, 30},     {"ctrl-z", 26, 44},    {"ctrl-q", 17, 16},
+        {"alt-1", 0, 0x78},   {"alt-9", 0, 0x80},    {"alt-0", 0, 0x81},    {"alt-w", 0, 0x11},
+        {"shift+f4", 0, 0x57}, {"shift+f5", 0, 0x58},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -221,10 +257,42 @@ TEST_F(Headless, ClickMovesFirstThenHoldsTheButtonForThreePictures) {
 }
 
 TEST_F(Headless, WaitPassesPicturesWithoutInput) {
-    Script("wait 5\nkey enter\n");
+    for (const int pictures : {5, 1, 0}) {
+        Script("wait " + std::to_string(pictures) + "\nkey enter\n");
+        const uint64_t start = headless::Now();
+        EXPECT_EQ(platform::ReadKey(), 13);
+        EXPECT_EQ(headless::Now() - start, pictures * headless::UnitsPerPicture) << pictures;
+    }
+}
+
+TEST_F(Headless, ScriptsWithCrLfLineEndsReadAsWithLf) {
+    Script("# made on another system\r\nwait 2\r\ntype ab\r\n\r\nkey enter\r\nkey shift+f4\r\n");
     const uint64_t start = headless::Now();
+    EXPECT_EQ(platform::ReadKey(), 'a');
+    EXPECT_EQ(headless::Now() - start, 2 * headless::UnitsPerPicture);
+    EXPECT_EQ(platform::ReadKey(), 'b') << "the line end is not typed";
     EXPECT_EQ(platform::ReadKey(), 13);
-    EXPECT_EQ(headless::Now() - start, 5 * headless::UnitsPerPicture);
+    EXPECT_EQ(platform::ReadKey(), 0);
+    EXPECT_EQ(platform::ReadKey(), 0x57);
+    EXPECT_THROW(platform::ReadKey(), headless::ScriptEnded);
+}
+
+TEST_F(Headless, ARightButtonDragIsMotionWithTheRightButtonHeld) {
+    Script("move 100 40\npress right\nmove 150 40\nmove 200 45\nrelease right\nkey a\n");
+    struct Seen {
+        int x, y, buttons;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    // As a screen follows a drag: wait for input, note where the pointer is with which buttons.
+    while (!platform::KeyPressed()) {
+        platform::WaitForInput(platform::UntilNextPicture);
+        seen.push_back({platform::MouseRawX() / 2, platform::MouseRawY(), platform::MouseButtons()});
+    }
+    const std::vector<Seen> expected = {{100, 40, 0}, {100, 40, 2}, {150, 40, 2},
+                                        {200, 45, 2}, {200, 45, 0}, {200, 45, 0}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(platform::ReadKey(), 'a');
 }
 
 TEST_F(Headless, EndOfScriptLetsGoOfHeldButtonsButNotOfShift) {

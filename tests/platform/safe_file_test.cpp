@@ -52,13 +52,18 @@ TEST_F(SafeFileTest, ReplacesTheFileAndKeepsItsPermissions) {
 TEST_F(SafeFileTest, AFailedWriteOrAnAbortLeavesTheOldFileAndNoTemporary) {
     const fs::path target = dir / "keep.wav";
     Write(target, "old");
-    for (int64_t faultAt : {0, 1, 5}) {
-        platform::SetSafeWriteFaultAfterBytes(faultAt);
-        std::string error;
-        EXPECT_FALSE(platform::SafeWriteFile(target.string(), "123456", 6, &error)) << faultAt;
-        EXPECT_EQ(error, "No space left on device");
-        EXPECT_EQ(Read(target), "old");
-        EXPECT_EQ(Entries(), 1u);
+    // Outputs that can be made again skip the waits for the disk, not the rules.
+    for (const platform::Durability durability :
+         {platform::Durability::Durable, platform::Durability::Remakeable}) {
+        for (int64_t faultAt : {0, 1, 5}) {
+            platform::SetSafeWriteFaultAfterBytes(faultAt);
+            std::string error;
+            EXPECT_FALSE(platform::SafeWriteFile(target.string(), "123456", 6, &error, durability))
+                << faultAt;
+            EXPECT_EQ(error, "No space left on device");
+            EXPECT_EQ(Read(target), "old");
+            EXPECT_EQ(Entries(), 1u);
+        }
     }
     platform::SetSafeWriteFaultAfterBytes(-1);
     platform::SafeFile f;
@@ -84,6 +89,23 @@ TEST_F(SafeFileTest, RefusesTargetsThatAreNotRegularFilesAndMissingFolders) {
     EXPECT_EQ(Entries(), 2u);
 }
 
+TEST_F(SafeFileTest, ARemakeableFileReplacesTheOldOneWhole) {
+    const fs::path target = dir / "render.wav";
+    Write(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(
+        platform::SafeWriteFile(target.string(), "new", 3, nullptr, platform::Durability::Remakeable));
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Entries(), 1u);
+    // And where there was no file before.
+    ASSERT_TRUE(platform::SafeWriteFile((dir / "first.wav").string(), "first", 5, nullptr,
+                                        platform::Durability::Remakeable));
+    EXPECT_EQ(Read(dir / "first.wav"), "first");
+    EXPECT_EQ(Entries(), 2u);
+}
+
 TEST_F(SafeFileTest, AHeaderFilledInLastLandsInPlace) {
     const fs::path target = dir / "out.wav";
     platform::SafeFile f;
@@ -101,6 +123,14 @@ TEST_F(SafeFileTest, AHeaderFilledInLastLandsInPlace) {
     EXPECT_FALSE(platform::SafeCommit(f));
     EXPECT_EQ(Read(target), "old");
     EXPECT_EQ(Entries(), 1u);
+    // A file that is nothing but its header (a WAV without samples): the header is written
+    // again over all there is, ending exactly at the written length.
+    ASSERT_TRUE(platform::SafeOpen(f, target.string()));
+    ASSERT_TRUE(platform::SafeWrite(f, "....", 4));
+    EXPECT_TRUE(platform::SafeWriteAt(f, 0, "HEAD", 4));
+    EXPECT_TRUE(platform::SafeWriteAt(f, 4, "", 0));
+    ASSERT_TRUE(platform::SafeCommit(f));
+    EXPECT_EQ(Read(target), "HEAD");
 }
 
 TEST_F(SafeFileTest, WritingThroughALinkKeepsTheLink) {

@@ -187,14 +187,23 @@ TEST_F(RenderCommandTest, BadArgumentsSayWhatIsWrongAndWriteNothing) {
         std::string said;
     };
     const Case cases[] = {
-        {"--loops 0", "--loops"},         {"--loops -1", "--loops"},
-        {"--loops 101", "--loops"},       {"--loops 1e9", "--loops"},
-        {"--loops two", "--loops"},       {"--seconds 0", "--seconds"},
-        {"--seconds -2", "--seconds"},    {"--seconds nan", "--seconds"},
-        {"--seconds inf", "--seconds"},   {"--seconds 1e308", "--seconds"},
-        {"--seconds 86401", "--seconds"}, {"--seconds 3s", "--seconds"},
-        {"--pattern 60", "--pattern"},    {"--pattern 1", "--pattern 1 is not one of the 1 patterns"},
-        {"--device gus", "--device"},     {"--frobnicate", "--frobnicate"},
+        {"--loops 0", "--loops"},
+        {"--loops -1", "--loops"},
+        {"--loops 101", "--loops"},
+        {"--loops 1e9", "--loops"},
+        {"--loops two", "--loops"},
+        {"--seconds 0", "--seconds"},
+        {"--seconds -2", "--seconds"},
+        {"--seconds nan", "--seconds"},
+        {"--seconds inf", "--seconds"},
+        {"--seconds 1e308", "--seconds"},
+        {"--seconds 86401", "--seconds"},
+        {"--seconds 3s", "--seconds"},
+        {"--pattern 60", "--pattern"},
+        {"--pattern 1", "--pattern 1 is not one of the 1 patterns"},
+        {"--device gus", "--device"},
+        {"--frobnicate", "--frobnicate"},
+        {"-o ''", "--output"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(Path("one.mod") + " " + c.options), 2) << c.options;
@@ -205,6 +214,26 @@ TEST_F(RenderCommandTest, BadArgumentsSayWhatIsWrongAndWriteNothing) {
     EXPECT_EQ(Run(""), 2);
     EXPECT_EQ(Files(), std::set<std::string>{"one.mod"});
     EXPECT_EQ(Run(Path("one.mod") + " --seconds 86400"), 0) << "a day is the most: " << printed_;
+}
+
+TEST_F(RenderCommandTest, TheOutputCannotBeTheModuleItself) {
+    ModuleBuilder b;
+    ASSERT_TRUE(SaveModuleFile(Path("song.mod"), b.Get()));
+    ASSERT_TRUE(SaveModuleFile(Path("tune.wav"), b.Get()));  // a module whose name ends in .wav
+    const std::vector<uint8_t> song = Bytes(Path("song.mod"));
+    fs::create_hard_link(Path("song.mod"), Path("linked.mod"));
+    const std::string cases[] = {
+        Path("song.mod") + " -o " + Path("song.mod"), Path("song.mod") + " -o " + Path("linked.mod"),
+        Path("song.mod") + " -o " + dir_.string() + "/./song.mod",
+        Path("tune.wav"),  // the default output is the module's name with ".wav"
+    };
+    for (const std::string& c : cases) {
+        EXPECT_EQ(Run(c), 2) << c;
+        EXPECT_NE(errors_.find("is the module itself"), std::string::npos) << errors_;
+        EXPECT_EQ(std::count(errors_.begin(), errors_.end(), '\n'), 1) << errors_;
+    }
+    EXPECT_EQ(Bytes(Path("song.mod")), song);
+    EXPECT_EQ(Bytes(Path("tune.wav")), song);
 }
 
 TEST_F(RenderCommandTest, SourcesThatCannotBeReadAreNamedWithTheReason) {

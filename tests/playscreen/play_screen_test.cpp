@@ -210,6 +210,17 @@ TEST_F(PlayScreenTest, SongEndsByItselfWithTheSoundOfARender) {
     EXPECT_TRUE(std::equal(rendered.begin(), rendered.end(), heard.begin() + static_cast<long>(first)));
 }
 
+TEST_F(PlayScreenTest, ThePlayButtonPlaysTheWholeSong) {
+    ModuleBuilder song = ShortSong();
+    Start(song.Get());
+    // "PLAY  F4": all four positions of 64 rows, some 360 pictures, then the window closes.
+    Run("click 110 192\nwait 420\n");
+    ExpectClosed();
+    EXPECT_EQ(RowsPlayed, 256u);
+    EXPECT_EQ(SequencePosition, 3);
+    EXPECT_EQ(CurrentRow, 63);
+}
+
 TEST_F(PlayScreenTest, CurrentPatternPlaysAloneAndTheOrdersComeBack) {
     ModuleBuilder song = ShortSong();
     song.Orders({1, 0, 1});

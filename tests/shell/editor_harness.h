@@ -98,9 +98,18 @@ inline std::string AsShown(std::string_view text) {
     return shown;
 }
 
-// A scratch directory of this test process, for module files made in code.
+// A scratch directory of this test process, for module files made in code; it goes when the
+// process ends.
 inline std::filesystem::path ScratchDir() {
-    const auto dir = std::filesystem::temp_directory_path() / ("orvane-editor-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
+    struct Scratch {
+        std::filesystem::path dir;
+        ~Scratch() {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    };
+    static const Scratch scratch{std::filesystem::temp_directory_path() /
+                                 ("orvane-editor-" + std::to_string(getpid()))};
+    std::filesystem::create_directories(scratch.dir);
+    return scratch.dir;
 }

@@ -86,6 +86,14 @@ TEST_F(HelpTest, EnterWalksTheRingOfSixteenPages) {
     ExpectLine(page, 64, "<F2>/<F3> SAVE/LOAD THE MODULE");
 }
 
+TEST_F(HelpTest, TheBlockPageNamesCtrlYForTheLineDelete) {
+    // The 4x6 Y (rows X.X. three times, then .X.. twice) is read as itself, not as the V.
+    const auto page = PictureAfter("key f1\n" + Enters(5));
+    ExpectLine(page, 80, "<CTRL - KB> MARQUAGE DEBUT DE BLOC");
+    ExpectLine(page, 128, "<CTRL - Y> SUPPRIMME UNE LIGNE");
+    EXPECT_NE(TextIn(page, 72, 128, 10), AsShown("<CTRL - V>"));
+}
+
 TEST_F(HelpTest, PreviousFromPageZeroIsTheBlankPage) {
     for (const std::string keys : {"key p", "key right\nkey enter", "click 150 160"}) {
         const auto page = PictureAfter("key f1\n" + keys);

@@ -63,6 +63,14 @@ TEST_F(MainLoopTest, VolumeButtonsStopAtTheirEnds) {
     Instrument(*TheModule, 1).volume = 0;
     Run("click 48 64\n");
     EXPECT_EQ(Instrument(*TheModule, 1).volume, 0);
+    // One step from each end: "-" takes 1 down to 0 and "+" 63 up to 64, and there they stay
+    // for the rest of the hold.
+    Instrument(*TheModule, 1).volume = 1;
+    Run("click 48 64\n");
+    EXPECT_EQ(Instrument(*TheModule, 1).volume, 0);
+    Instrument(*TheModule, 1).volume = 63;
+    Run("click 108 64\n");
+    EXPECT_EQ(Instrument(*TheModule, 1).volume, 64);
     Instrument(*TheModule, 1).volume = 10;
     Run("click 48 64\n");
     EXPECT_EQ(Instrument(*TheModule, 1).volume, 9);  // a click of 3 pictures is one step

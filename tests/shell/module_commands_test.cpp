@@ -12,6 +12,7 @@
 
 #include "gui/widgets.h"
 #include "module/mod_writer.h"
+#include "platform/directory.h"
 #include "platform/safe_file.h"
 #include "platform/video.h"
 #include "shown_picture.h"
@@ -28,6 +29,11 @@ std::string Bytes(const fs::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The period bytes of a cell of pattern 0 in a MOD file.
+std::string CellBytes(const fs::path& file, int row, int track) {
+    return Bytes(file).substr(1084 + static_cast<size_t>(row * 4 + track) * 4, 2);
 }
 
 std::string ModuleName() {
@@ -77,10 +83,13 @@ protected:
         for (const auto& entry : fs::directory_iterator(".")) names.insert(entry.path().filename().string());
         return names;
     }
-    // The error box's text, in a window centred as the box places it.
-    static std::string ErrorText(const std::vector<uint8_t>& picture, const std::string& message) {
-        const int w = std::max(static_cast<int>(message.size() + 2) * 4, 48);
-        return TextIn(picture, 160 - w / 2 + 4, 74, static_cast<int>(message.size()));
+    // The error box's message and the reason under it, "^" between, in a box as wide as the longer line.
+    static std::string ErrorLines(const std::vector<uint8_t>& picture, const std::string& message,
+                                  const std::string& reason) {
+        const int w = std::max(static_cast<int>(std::max(message.size(), reason.size()) + 2) * 4, 48);
+        const int x = 160 - w / 2 + 4;
+        return TextIn(picture, x, 74, static_cast<int>(message.size())) + "^" +
+               TextIn(picture, x, 82, static_cast<int>(reason.size()));
     }
 
     fs::path previous_;
@@ -135,9 +144,12 @@ TEST_F(ModuleCommandsTest, AFileThatIsNotAModuleGivesTheErrorBoxAndKeepsTheFlag)
         for (const bool saved : {true, false}) {
             ModuleSaved = saved;
             const auto box = PictureAfter("key f3\n" + keys + "\nkey enter");
-            EXPECT_EQ(ErrorText(box, "ERROR OPENING FILE"), AsShown("ERROR OPENING FILE")) << keys;
+            EXPECT_EQ(ErrorLines(box, "ERROR OPENING FILE", "not a module, or a damaged one"),
+                      AsShown("ERROR OPENING FILE^not a module, or a damaged one"))
+                << keys;
             Run("key f3\n" + keys + "\nkey enter\nkey enter");
             EXPECT_EQ(ModuleSaved, saved) << keys;
+            EXPECT_EQ(ModuleFileName, "NONAME.MOD") << keys;
             EXPECT_EQ(OpenWindowCount(), 0);
             // Repainted: the file name centred in the button at 260, 56 wide.
             const int n = static_cast<int>(ModuleFileName.size());
@@ -147,6 +159,80 @@ TEST_F(ModuleCommandsTest, AFileThatIsNotAModuleGivesTheErrorBoxAndKeepsTheFlag)
     // After the failed loads the question still comes, as it would have before them.
     const auto question = PictureAfter("key alt-x");
     EXPECT_EQ(TextIn(question, 100, 68, 30), AsShown("SAUVEGARDER AVANT DE QUITTER ?"));
+}
+
+TEST_F(ModuleCommandsTest, AFailedLoadKeepsTheSongItsNameAndItsFlag) {
+    Run("key f3\nkey down\nkey enter");  // B.MOD, with its sample
+    TheModule->patterns[0][4][1].note = 0x31;
+    ModuleSaved = false;
+    const Module before = *TheModule;
+    const auto sampleBefore = std::vector<int8_t>(SampleBytes(Instrument(*TheModule, 1).sampleSegment),
+                                                  SampleBytes(Instrument(*TheModule, 1).sampleSegment) + 600);
+    struct Case {
+        std::string keys, reason;
+    };
+    const std::vector<Case> cases = {
+        {TypedName("nosuch.mod"), "No such file or directory"},
+        {"key down\nkey down\nkey down\nkey enter\n", "not a module, or a damaged one"},  // TRUNC.MOD
+    };
+    for (const Case& c : cases) {
+        const auto box = PictureAfter("key f3\n" + c.keys);
+        EXPECT_EQ(ErrorLines(box, "ERROR OPENING FILE", c.reason), AsShown("ERROR OPENING FILE^" + c.reason));
+        Run("key f3\n" + c.keys + "key enter");
+        EXPECT_EQ(std::memcmp(TheModule, &before, sizeof before), 0) << c.reason;
+        EXPECT_EQ(std::vector<int8_t>(SampleBytes(Instrument(*TheModule, 1).sampleSegment),
+                                      SampleBytes(Instrument(*TheModule, 1).sampleSegment) + 600),
+                  sampleBefore);
+        EXPECT_EQ(ModuleFileName, "B.MOD");
+        EXPECT_FALSE(ModuleSaved);
+        EXPECT_EQ(ScreenText(279, 190, 5), AsShown("B.MOD"));
+    }
+}
+
+TEST_F(ModuleCommandsTest, SavesGoToTheLoadedFileWhereverTheCurrentFolderWent) {
+    fs::create_directory("SUB");
+    Run("key f3\nkey enter");                    // A.MOD
+    Run("key f3\nkey end\nkey enter\nkey esc");  // into SUB, then cancelled
+    EXPECT_EQ(fs::current_path(), root_) << "a cancelled selector leaves the folder";
+
+    ASSERT_TRUE(platform::SetCurrentDir("SUB"));  // as a sample loaded from there would
+    TheModule->patterns[0][3][0].note = 0x25;
+    ModuleSaved = false;
+    Run("key f2\nkey enter");  // the name proposed is the loaded file's
+    EXPECT_TRUE(ModuleSaved);
+    EXPECT_FALSE(fs::exists(root_ / "SUB" / "A.MOD"));
+    EXPECT_EQ(CellBytes(root_ / "A.MOD", 3, 0), "\x01\x40") << "F-2, period 320";
+
+    ASSERT_TRUE(platform::SetCurrentDir((root_ / "SUB").string()));
+    TheModule->patterns[0][3][0].note = 0x26;
+    ModuleSaved = false;
+    Run("key alt-x\nkey o");
+    EXPECT_FALSE(fs::exists(root_ / "SUB" / "A.MOD"));
+    EXPECT_EQ(CellBytes(root_ / "A.MOD", 3, 0), "\x01\x2E") << "F#2, period 302";
+}
+
+TEST_F(ModuleCommandsTest, ALetterAndAColonAreAPlainNameHere) {
+    ASSERT_TRUE(SaveModuleFile("demo.mod", ModuleBuilder().Name("DEMO").Get()));
+    ASSERT_TRUE(SaveModuleFile("x:demo.mod", ModuleBuilder().Name("X DEMO").Get()));
+    const std::string demo = Bytes("demo.mod");
+    Run("key f3\n" + TypedName("x:demo.mod"));
+    EXPECT_EQ(ModuleName().substr(0, 6), "X DEMO");
+    TheModule->patterns[0][0][0].note = 0x14;
+    ModuleSaved = false;
+    Run("key f2\nkey f10\nkey enter");  // the name proposed, confirmed in its field
+    EXPECT_TRUE(ModuleSaved);
+    EXPECT_EQ(Bytes("demo.mod"), demo);
+    EXPECT_EQ(CellBytes("x:demo.mod", 0, 0), "\x02\xA6") << "E-1, period 678";
+}
+
+TEST_F(ModuleCommandsTest, ADeviceNamedAsTheSaveNameGetsNoExtension) {
+    ASSERT_FALSE(fs::exists("/dev/null.MOD")) << "left by an earlier run";
+    const auto box = PictureAfter("key f2\n" + TypedName("/dev/null"));
+    EXPECT_EQ(ErrorLines(box, "CANNOT WRITE /DEV/NULL", "not a regular file"),
+              AsShown("CANNOT WRITE /DEV/NULL^not a regular file"));
+    Run("key f2\n" + TypedName("/dev/null") + "key enter");
+    EXPECT_FALSE(fs::exists("/dev/null.MOD"));
+    EXPECT_EQ(ModuleFileName, "/dev/null");
 }
 
 TEST_F(ModuleCommandsTest, SavedUnderANewNameFromTheSelectorAndLoadedBackIdentical) {
@@ -187,7 +273,8 @@ TEST_F(ModuleCommandsTest, AFailedSaveLeavesTheOldFileAndReportsTheName) {
     ModuleSaved = false;
     platform::SetSafeWriteFaultAfterBytes(100);
     const auto box = PictureAfter("key f2\nkey enter");  // the file that the name matches
-    EXPECT_EQ(ErrorText(box, "CANNOT WRITE A.MOD"), AsShown("CANNOT WRITE A.MOD"));
+    EXPECT_EQ(ErrorLines(box, "CANNOT WRITE A.MOD", "No space left on device"),
+              AsShown("CANNOT WRITE A.MOD^No space left on device"));
     Run("key f2\nkey enter\nkey enter");
     EXPECT_EQ(Bytes("A.MOD"), old);
     EXPECT_EQ(Folder(), folder);
@@ -197,7 +284,8 @@ TEST_F(ModuleCommandsTest, AFailedSaveLeavesTheOldFileAndReportsTheName) {
     // A folder of the chosen name: the name stays chosen and shows in the field.
     fs::create_directory("DIR.MOD");
     const auto folderBox = PictureAfter("key f2\n" + TypedName("dir.mod"));
-    EXPECT_EQ(ErrorText(folderBox, "CANNOT WRITE DIR.MOD"), AsShown("CANNOT WRITE DIR.MOD"));
+    EXPECT_EQ(ErrorLines(folderBox, "CANNOT WRITE DIR.MOD", "Is a directory"),
+              AsShown("CANNOT WRITE DIR.MOD^Is a directory"));
     EXPECT_EQ(TextIn(folderBox, 275, 190, 7), AsShown("DIR.MOD"));
     Run("key f2\n" + TypedName("dir.mod") + "key enter");
     EXPECT_EQ(ModuleFileName, "DIR.MOD");
@@ -240,9 +328,9 @@ TEST_F(ModuleCommandsTest, TheModuleNameField) {
 }
 
 TEST_F(ModuleCommandsTest, QuitWithNothingUnsavedPrintsTheExitText) {
-    Run("key f3\nkey enter");  // A.MOD
     fs::create_directory("SUB");
-    Run("key f3\nkey end\nkey enter\nkey esc");  // into SUB, then cancelled
+    fs::copy_file("A.MOD", "SUB/IN.MOD");
+    Run("key f3\nkey end\nkey enter\nkey enter");  // into SUB, then IN.MOD there
     ASSERT_EQ(fs::current_path(), root_ / "SUB");
     testing::internal::CaptureStdout();
     const RunEnd end = Run("key alt-x");
@@ -301,7 +389,8 @@ TEST_F(ModuleCommandsTest, QuitAfterASaveThatFailsReturnsToTheEditor) {
     TheModule->patterns[0][2][2].note = 0x24;
     const auto before = Screen();
     const auto box = PictureAfter("key alt-x\nkey o");
-    EXPECT_EQ(ErrorText(box, "CANNOT WRITE NONAME.MOD"), AsShown("CANNOT WRITE NONAME.MOD"));
+    EXPECT_EQ(ErrorLines(box, "CANNOT WRITE NONAME.MOD", "Is a directory"),
+              AsShown("CANNOT WRITE NONAME.MOD^Is a directory"));
     testing::internal::CaptureStdout();
     const RunEnd end = Run("key alt-x\nkey o\nkey enter");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -319,15 +408,19 @@ TEST_F(ModuleCommandsTest, AFileDroppedOnTheWindowLoadsAsTheCommandLineWould) {
     EXPECT_EQ(ModuleName().substr(0, 6), "SONG B");
     EXPECT_TRUE(ModuleSaved);
 
-    fs::copy_file("A.MOD", "PLAIN");
     fs::copy_file("A.MOD", "PLAIN.MOD");
     Run("drop PLAIN");
     EXPECT_EQ(ModuleFileName, (root_ / "PLAIN.MOD").string());  // ".MOD" added: no "." in the name
     EXPECT_EQ(ModuleName().substr(0, 6), "SONG A");
+    fs::copy_file("B.MOD", "PLAIN");
+    Run("drop PLAIN");
+    EXPECT_EQ(ModuleFileName, (root_ / "PLAIN").string()) << "a name that exists is taken as it stands";
+    EXPECT_EQ(ModuleName().substr(0, 6), "SONG B");
 
     ModuleSaved = false;
     const auto box = PictureAfter("drop NOTMOD.MOD");
-    EXPECT_EQ(ErrorText(box, "ERROR OPENING FILE"), AsShown("ERROR OPENING FILE"));
+    EXPECT_EQ(ErrorLines(box, "ERROR OPENING FILE", "not a module, or a damaged one"),
+              AsShown("ERROR OPENING FILE^not a module, or a damaged one"));
     Run("drop NOTMOD.MOD\nkey enter");
     EXPECT_FALSE(ModuleSaved);
     EXPECT_EQ(OpenWindowCount(), 0);

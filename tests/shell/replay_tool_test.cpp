@@ -88,6 +88,9 @@ TEST(ReplayTool, FailuresAreReportedAndLoseNothing) {
     const std::string day = WriteFile("day.script", "wait 6048001\n");
     EXPECT_EQ(RunReplay(day, err), 2);
     EXPECT_EQ(first().rfind(day + ":1: wait takes a number of pictures from 0 to 6048000", 0), 0u) << first();
+    const std::string huge = WriteFile("huge.script", "wait 1\nkey alt-f99999999999\n");
+    EXPECT_EQ(RunReplay(huge, err), 2);
+    EXPECT_EQ(first().rfind(huge + ":2: unknown key", 0), 0u) << first();
 
     // A WAV that cannot be written is named; the old file and its folder stay as they were.
     const std::string quit = WriteFile("quiet.script", "wait 35\nkey alt-x\n");

@@ -179,6 +179,16 @@ TEST_F(SongToWavTest, AFailedWriteShowsTheReasonAndKeepsTheOldFile) {
     const int fw = static_cast<int>(folder.size() + 2) * 4;
     EXPECT_EQ(TextIn(folderBox, 160 - fw / 2 + 4, 74, static_cast<int>(folder.size())), AsShown(folder));
     EXPECT_TRUE(fs::is_directory("SHORT.WAV"));
+
+    // Nor is the module's own file, whatever name is typed for it.
+    const Bytes song = FileBytes("SHORT.MOD");
+    const std::string itself = "CANNOT WRITE SHORT.MOD: it is the module itself";
+    const Bytes itselfBox = PictureAfter(
+        "key alt-w\nkey f10\nkey end\nkey backspace\nkey backspace\n"
+        "key backspace\ntype MOD\nkey enter\n");
+    const int iw = static_cast<int>(itself.size() + 2) * 4;
+    EXPECT_EQ(TextIn(itselfBox, 160 - iw / 2 + 4, 74, static_cast<int>(itself.size())), AsShown(itself));
+    EXPECT_EQ(FileBytes("SHORT.MOD"), song);
     EXPECT_EQ(Folder(), (std::set<std::string>{"LONG.MOD", "SHORT.MOD", "SHORT.WAV"}));
 }
 

@@ -62,6 +62,12 @@ CLI::Validator PatternCheck() {
         "0.." + std::to_string(MaxPatterns - 1));
 }
 
+CLI::Validator NameCheck() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string { return text.empty() ? "must name a file, not be empty" : ""; },
+        "NAME");
+}
+
 CLI::Validator DeviceCheck() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
@@ -131,7 +137,8 @@ int ParseCommandLine(CLI::App& app, const std::string& program,
 void AddSongOptions(CLI::App& cmd, std::string& file, std::string& device, const char* deviceHelp,
                     std::string& pattern, std::string& loops) {
     cmd.add_option("FILE", file, "module to play (\".MOD\" is appended when the name has no \".\")")
-        ->required();
+        ->required()
+        ->check(NameCheck());
     cmd.add_option("--device", device, deviceHelp)->check(DeviceCheck());
     cmd.add_option("--pattern", pattern, "play only this pattern, once")->check(PatternCheck());
     cmd.add_option(

@@ -16,6 +16,9 @@ CLI::Validator SecondsCheck();
 // "--pattern": a pattern number from 0 to 59.
 CLI::Validator PatternCheck();
 
+// A file name: anything but the empty text.
+CLI::Validator NameCheck();
+
 // "--device": speaker, covox or sb.
 CLI::Validator DeviceCheck();
 // The output devices by the names the tools take: "speaker", "covox", "sb".

@@ -1,4 +1,4 @@
-// libFuzzer target: any bytes at all, loaded as a module file the way the editor loads one.
+// libFuzzer target: any bytes at all, read as a module file the way the editor reads one.
 #include <cstring>
 #include <memory>
 
@@ -13,11 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return m;
     }();
 
-    const std::string path = InputFile(data, size);
-    if (path.empty()) return 0;
-
     ClearModule(*module);
-    LoadModuleFile(path, *module);
+    ReadModuleBytes(data, size, *module);
     if (module->patternCount < 1 || module->patternCount > MaxPatterns) __builtin_trap();
     FreeAllSamples(*module);
     return 0;

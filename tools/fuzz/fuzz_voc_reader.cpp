@@ -4,7 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FileCursor file;
-    if (!OpenInput(data, size, file)) return 0;
+    OpenInput(data, size, file);
     LoadedSample sample;
     sample.record = SampleDefaults("FUZZ.VOC");
     ReadVocSample(file, sample);

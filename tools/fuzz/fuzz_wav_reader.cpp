@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FileCursor file;
-    if (!OpenInput(data, size, file)) return 0;
+    OpenInput(data, size, file);
     std::vector<int8_t> samples;
     const bool read = ReadSoundFile(file, samples);
     CloseFile(file);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "common/tool_arguments.h"
 #include "common/tool_module.h"
 #include "module/mod_reader.h"
 #include "module/mod_writer.h"
@@ -16,9 +17,13 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
     auto in = std::make_shared<std::string>();
     auto out = std::make_shared<std::string>();
     cmd->add_option("IN", *in, "module to read (\".MOD\" is appended when the name has no \".\")")
-        ->required();
-    cmd->add_option("OUT", *out, "MOD file to write (\".MOD\" is appended when the name has no \".\")")
-        ->required();
+        ->required()
+        ->check(NameCheck());
+    cmd->add_option("OUT", *out,
+                    "MOD file to write (\".MOD\" is appended when the name has no \".\" and names nothing "
+                    "that exists)")
+        ->required()
+        ->check(NameCheck());
     cmd->callback([&exitCode, in, out] {
         exitCode = 1;
         std::string why;
@@ -29,7 +34,7 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
         const ModulePtr m = MakeEmptyModule();
         if (!LoadModuleFile(*in, *m))
             std::cerr << "orvane-mod convert: cannot read " << WithModExtension(*in) << " as a module\n";
-        else if (!SaveModuleFile(*out, *m, &why))
+        else if (!SaveModuleFile(*out, *m, &why, platform::Durability::Remakeable))
             std::cerr << "orvane-mod convert: cannot write " << WithModExtension(*out) << ": " << why << "\n";
         else
             exitCode = 0;

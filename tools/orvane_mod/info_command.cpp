@@ -76,12 +76,12 @@ std::string Clock(double seconds) {
     return text;
 }
 
-// The pattern area in cell field order, whatever the record's memory layout.
+// The stored patterns in cell field order, whatever the record's memory layout.
 uint32_t PatternsCrc32(const Module& m) {
     std::string bytes;
     bytes.reserve(MaxPatterns * RowsPerPattern * TrackCount * 4);
-    for (const auto& pattern : m.patterns)
-        for (const auto& row : pattern)
+    for (int p = 0; p < m.patternCount && p < MaxPatterns; ++p)
+        for (const auto& row : m.patterns[p])
             for (const PatternCell& cell : row) {
                 bytes += char(cell.note);
                 bytes += char(cell.effectParam);

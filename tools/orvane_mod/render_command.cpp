@@ -17,6 +17,7 @@
 #include "module/module.h"
 #include "orvane_mod/subcommands.h"
 #include "platform/audio.h"
+#include "platform/directory.h"
 #include "platform/platform.h"
 #include "playback/output.h"
 #include "playback/sequencer.h"
@@ -87,6 +88,11 @@ int Render(const RenderOptions& options) {
                                 ? std::filesystem::path(options.file).replace_extension(".wav").string()
                                 : options.out;
 
+    if (platform::SameFile(ModuleHostPath(options.file), out)) {
+        std::cerr << "orvane-mod render: the output " << out << " is the module itself\n";
+        return 2;
+    }
+
     Progress progress;
     progress.enabled = ::isatty(STDERR_FILENO) != 0;
     if (progress.enabled) {
@@ -135,7 +141,8 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
                                    "Play a module without an audio device and write its sound as a WAV file");
     AddSongOptions(*cmd, options->file, options->device, "output device whose stream is written (default sb)",
                    options->pattern, options->loops);
-    cmd->add_option("-o,--output", options->out, "WAV file to write (default: FILE with \".wav\")");
+    cmd->add_option("-o,--output", options->out, "WAV file to write (default: FILE with \".wav\")")
+        ->check(NameCheck());
     cmd->add_option("--seconds", options->seconds, "stop after this much audio (at most 86400, a day)")
         ->check(SecondsCheck());
     cmd->callback([&exitCode, options] { exitCode = Render(*options); });

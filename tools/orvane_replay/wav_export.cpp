@@ -66,7 +66,8 @@ bool WriteSamplesWav(const std::string& path, const std::vector<uint8_t>& sample
     uint32_t rateHz = 0;
     const std::vector<uint8_t> oneRate = ResampleToOneRate(samples, segments, rateHz);
     WavFile wav;
-    if (WavOpen(wav, path, rateHz) && WavWrite(wav, oneRate.data(), oneRate.size()) && WavCommit(wav))
+    if (WavOpen(wav, path, rateHz, platform::Durability::Remakeable) &&
+        WavWrite(wav, oneRate.data(), oneRate.size()) && WavCommit(wav))
         return true;
     errorText = WavErrorText(wav);
     WavAbort(wav);

@@ -74,11 +74,41 @@ bool AttributesWanted(uint8_t entryAttr, uint8_t searchAttr) {
 
 }  // namespace
 
+#ifdef _WIN32
+constexpr bool HostHasDrives = true;
+#else
+constexpr bool HostHasDrives = false;
+#endif
+
 bool HasDrive(const std::string& dosPath) {
-    return dosPath.size() >= 2 && dosPath[1] == ':' && std::isalpha(static_cast<unsigned char>(dosPath[0]));
+    return HostHasDrives && dosPath.size() >= 2 && dosPath[1] == ':' &&
+           std::isalpha(static_cast<unsigned char>(dosPath[0]));
+}
+
+std::string WholePath(const std::string& dosPath) {
+    std::error_code ec;
+    const fs::path host = HostPath(dosPath);
+    const fs::path whole = fs::absolute(host, ec);
+    return ec ? host.string() : whole.lexically_normal().string();
+}
+
+bool PathExists(const std::string& dosPath) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(HostPath(dosPath), ec));
+}
+
+bool SameFile(const std::string& hostA, const std::string& hostB) {
+    std::error_code ec;
+    return fs::equivalent(hostA, hostB, ec) && !ec;
 }
 
 std::string HostPath(const std::string& dosPath) {
+    // A name the host holds as it stands (a listed file whose name has a "\" in it) is that
+    // file, not a path through folders.
+    if (dosPath.find('\\') != std::string::npos || HasDrive(dosPath)) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(dosPath, ec))) return dosPath;
+    }
     std::string path(dosPath.begin() + (HasDrive(dosPath) ? 2 : 0), dosPath.end());
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
@@ -96,7 +126,10 @@ bool FindFirst(const std::string& mask, uint8_t attr, FindEntry& entry, FindStat
     state.next = 0;
     const std::string hostMask = HostPath(mask);
     const size_t slash = hostMask.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : hostMask.substr(0, slash + 1);
+    // The folders are matched to the host's spelling as typed names are: "lower/*.mod" typed
+    // in capitals lists the folder "lower".
+    const std::string directory =
+        slash == std::string::npos ? "." : ExistingNameCase(hostMask.substr(0, slash + 1));
     const std::string pattern = slash == std::string::npos ? hostMask : hostMask.substr(slash + 1);
 
     std::error_code ec;

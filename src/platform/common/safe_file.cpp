@@ -101,6 +101,24 @@ bool WriteAll(SafeFile& f, const uint8_t* bytes, size_t count, int64_t offset) {
     return true;
 }
 
+// Puts the temporary in the target's place. A remakeable file swaps names with the old one,
+// which is then removed: renaming over an existing file makes some file systems start
+// writing the new one out at once, and a remakeable file need not wait for the disk. Where
+// the swap is not to be had (no old file, or a file system without it), a plain rename.
+bool Replace(SafeFile& f) {
+#ifdef RENAME_EXCHANGE
+    if (f.durability == Durability::Remakeable) {
+        if (::renameat2(AT_FDCWD, f.temporary.c_str(), AT_FDCWD, f.target.c_str(), RENAME_EXCHANGE) == 0) {
+            ::unlink(f.temporary.c_str());  // the old file now
+            return true;
+        }
+    }
+#endif
+    if (::rename(f.temporary.c_str(), f.target.c_str()) == 0) return true;
+    Fail(f, errno);
+    return false;
+}
+
 }  // namespace
 
 std::FILE* OpenRegularForReading(const std::string& hostPath) {
@@ -136,8 +154,9 @@ std::string OpenProblemText(int error) {
     return std::strerror(error);
 }
 
-bool SafeOpen(SafeFile& f, const std::string& hostPath) {
+bool SafeOpen(SafeFile& f, const std::string& hostPath, Durability durability) {
     f = SafeFile{};
+    f.durability = durability;
     const fs::path target = ResolveTarget(hostPath.empty() ? fs::path(".") : fs::path(hostPath));
     f.target = target.string();
     f.directory = target.has_parent_path() ? target.parent_path().string() : std::string(".");
@@ -197,18 +216,19 @@ bool SafeCommit(SafeFile& f) {
         struct stat old {};
         if (::stat(f.target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(f.fd, old.st_mode & 07777);
         // On the disk before it replaces the old file.
-        if (::fsync(f.fd) != 0) Fail(f, errno);
+        if (f.durability == Durability::Durable && ::fsync(f.fd) != 0) Fail(f, errno);
     }
     if (f.error == 0 && f.temporary.empty()) NameTemporary(f);
     if (::close(f.fd) != 0) Fail(f, errno);
     f.fd = -1;
-    if (f.error == 0 && ::rename(f.temporary.c_str(), f.target.c_str()) != 0) Fail(f, errno);
+    if (f.error == 0) Replace(f);
     if (f.error != 0) {
         if (!f.temporary.empty()) ::unlink(f.temporary.c_str());
         f.temporary.clear();
         return false;
     }
     f.temporary.clear();
+    if (f.durability != Durability::Durable) return true;
     // The rename itself is made durable with the folder.
     const int dir = ::open(f.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -231,9 +251,10 @@ std::string SafeErrorText(const SafeFile& f) {
     return std::strerror(f.error);
 }
 
-bool SafeWriteFile(const std::string& hostPath, const void* data, size_t count, std::string* errorText) {
+bool SafeWriteFile(const std::string& hostPath, const void* data, size_t count, std::string* errorText,
+                   Durability durability) {
     SafeFile f;
-    const bool ok = SafeOpen(f, hostPath) && SafeWrite(f, data, count) && SafeCommit(f);
+    const bool ok = SafeOpen(f, hostPath, durability) && SafeWrite(f, data, count) && SafeCommit(f);
     if (!ok) {
         SafeAbort(f);
         if (errorText) *errorText = SafeErrorText(f);

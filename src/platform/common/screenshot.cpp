@@ -48,7 +48,7 @@ bool WriteIndexedPng(const std::string& path, const uint8_t* frame, const uint8_
     for (int y = 0; y < ScreenHeight; ++y) png_write_row(png, const_cast<png_bytep>(frame + y * ScreenWidth));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return SafeWriteFile(path, bytes.data(), bytes.size(), errorText);
+    return SafeWriteFile(path, bytes.data(), bytes.size(), errorText, Durability::Remakeable);
 }
 
 bool ReadIndexedPng(const std::string& path, uint8_t* indices, uint8_t* palette8) {

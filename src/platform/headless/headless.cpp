@@ -31,6 +31,13 @@ constexpr uint64_t KeyHoldUnits = 3 * UnitsPerPicture;    // a raw key stays dow
 constexpr uint64_t ClickHoldUnits = 3 * UnitsPerPicture;  // a click holds its button this long
 constexpr uint64_t UnitsPerSecond = 70000;
 
+// A key in the keyboard buffer; shift: typed as "shift+NAME", so Shift is down when it is read.
+struct BufferedKey {
+    uint8_t character;
+    uint8_t scanCode;
+    bool shift;
+};
+
 struct Machine {
     uint64_t now = 0;
     uint64_t pictures = 0;
@@ -46,10 +53,10 @@ struct Machine {
     std::vector<RateSegment> rates;
     std::vector<ToneEvent> tones;
 
-    std::deque<std::pair<uint8_t, uint8_t>> keyBuffer;
+    std::deque<BufferedKey> keyBuffer;
     int pendingScan = -1;  // the scan code ReadKey gives after a 0
     bool shift = false;
-    bool transientShift = false;  // held by "shift+NAME" until the program takes the key
+    bool transientShift = false;  // held by "shift+NAME" from the read of its key to the next one
     platform::RawKeyHandler rawHandler = nullptr;
 
     bool mousePresent = true;
@@ -158,11 +165,11 @@ void DeliverKey(const detail::KeyStroke& key) {
         M.rawBreakAt = M.now + KeyHoldUnits;
         return;
     }
-    if (key.shift) {
-        M.shift = true;
-        M.transientShift = true;
-    }
-    M.keyBuffer.emplace_back(key.character, key.scanCode);
+    M.keyBuffer.push_back({key.character, key.scanCode, key.shift});
+}
+
+bool KeyWaiting() {
+    return !M.rawHandler && (!M.keyBuffer.empty() || M.pendingScan >= 0);
 }
 
 void MoveTo(int x, int y) {
@@ -170,11 +177,14 @@ void MoveTo(int x, int y) {
 }
 
 // Runs script commands until one gives the program input or takes time. true when input
-// was given (the waiting program returns at once).
-bool ConsumeScript() {
+// was given (the waiting program returns at once). A key not yet read holds the script back,
+// unless pastWaitingKey: the program waits for the mouse with a key in the buffer, and the
+// script goes on behind it (later keys queue up, as in the keyboard buffer).
+bool ConsumeScript(bool pastWaitingKey = false) {
     if (TimersPending()) return false;
-    if (!M.rawHandler && (!M.keyBuffer.empty() || M.pendingScan >= 0)) return true;
-    if (M.transientShift) {
+    const bool keyWaiting = KeyWaiting();
+    if (keyWaiting && !pastWaitingKey) return true;
+    if (!keyWaiting && M.transientShift) {
         M.shift = false;
         M.transientShift = false;
     }
@@ -202,6 +212,7 @@ bool ConsumeScript() {
                 M.shift = cmd.down;
                 break;
             case Op::Wait:
+                if (cmd.count == 0) break;  // no time at all: the next command runs now
                 M.waitUntil = M.now + static_cast<uint64_t>(cmd.count) * UnitsPerPicture;
                 return false;
             case Op::Shot: {
@@ -236,11 +247,11 @@ void TimePump(uint64_t units) {
 }
 
 // A wait for input: input from the script returns at once; an exhausted script ends the run.
-void InputPump(uint64_t units) {
-    if (ConsumeScript()) return;
+void InputPump(uint64_t units, bool pastWaitingKey = false) {
+    if (ConsumeScript(pastWaitingKey)) return;
     LetGoAtEnd();
     if (ScriptDone() && !TimersPending()) {
-        if (!M.rawHandler && (!M.keyBuffer.empty() || M.pendingScan >= 0)) return;
+        if (KeyWaiting()) return;
         throw ScriptEnded{};
     }
     Advance(units);
@@ -296,7 +307,7 @@ bool ScriptExhausted() {
 }
 
 void PushKey(uint8_t character, uint8_t scanCode) {
-    M.keyBuffer.emplace_back(character, scanCode);
+    M.keyBuffer.push_back({character, scanCode, false});
 }
 void SetShift(bool down) {
     M.shift = down;
@@ -390,7 +401,7 @@ void VideoWaitRetrace() {
 }
 
 bool KeyPressed() {
-    return !M.rawHandler && (!M.keyBuffer.empty() || M.pendingScan >= 0);
+    return headless::KeyWaiting();
 }
 
 uint8_t ReadKey() {
@@ -400,10 +411,18 @@ uint8_t ReadKey() {
         return scan;
     }
     while (M.rawHandler || M.keyBuffer.empty()) headless::InputPump(headless::UnitsToNextPicture());
-    const auto [character, scan] = M.keyBuffer.front();
+    const headless::BufferedKey key = M.keyBuffer.front();
     M.keyBuffer.pop_front();
-    if (character == 0) M.pendingScan = scan;
-    return character;
+    // Shift held for one key is down from its read until the next key's.
+    if (key.shift) {
+        M.shift = true;
+        M.transientShift = true;
+    } else if (M.transientShift) {
+        M.shift = false;
+        M.transientShift = false;
+    }
+    if (key.character == 0) M.pendingScan = key.scanCode;
+    return key.character;
 }
 
 bool ShiftState() {
@@ -444,7 +463,9 @@ void MouseSetRangeY(int minY, int maxY) {
 void WaitForInput(int timeoutMs) {
     const uint64_t units = timeoutMs < 0 ? headless::UnitsToNextPicture()
                                          : static_cast<uint64_t>(timeoutMs) * headless::UnitsPerMs;
-    headless::InputPump(units);
+    // With a key waiting the program is not reading keys (it waits for a button to come up, or
+    // follows a drag): the mouse commands behind the key must still reach it.
+    headless::InputPump(units, headless::KeyWaiting());
 }
 
 void Delay(int ms) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 
 #include "platform/common/bios.h"
 #include "platform/video.h"
@@ -32,18 +33,27 @@ constexpr int MaxWaitPictures = platform::PicturesPerSecond * 86400;  // a day o
 constexpr uint8_t CtrlMake = 0x1D;
 constexpr uint8_t AltMake = 0x38;
 
+// A word of the script as an error message shows it: a long one is cut.
+std::string Shortened(const std::string& word) {
+    constexpr size_t Shown = 40;
+    return word.size() <= Shown ? word : word.substr(0, Shown) + "...";
+}
+
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
-// "f1".."f10" gives 1..10, else 0.
-int FunctionKeyNumber(const std::string& name) {
+// "f1".."f10" gives 1..10, else 0: any other number, however many digits, names no key.
+int FunctionKeyNumber(std::string_view name) {
     if (name.size() < 2 || name[0] != 'f') return 0;
-    for (size_t i = 1; i < name.size(); ++i)
+    int n = 0;
+    for (size_t i = 1; i < name.size(); ++i) {
         if (!std::isdigit(static_cast<unsigned char>(name[i]))) return 0;
-    const int n = std::stoi(name.substr(1));
-    return n >= 1 && n <= 10 ? n : 0;
+        n = n * 10 + (name[i] - '0');
+        if (n > 10) return 0;
+    }
+    return n >= 1 ? n : 0;
 }
 
 uint8_t FunctionKeyScan(int n) {
@@ -61,21 +71,8 @@ bool ParseInt(const std::string& s, int& value) {
     return used == s.size();
 }
 
-}  // namespace
-
-bool ParseKeyName(const std::string& rawName, KeyStroke& key) {
-    key = KeyStroke{};
-    std::string name = rawName;
-    if (name.size() > 6 && Lower(name.substr(0, 6)) == "shift+") {
-        if (!ParseKeyName(name.substr(6), key)) return false;
-        key.shift = true;
-        if (key.character >= 'a' && key.character <= 'z')
-            key.character = static_cast<uint8_t>(key.character - 32);
-        if (key.character == 0 && key.scanCode >= 59 && key.scanCode <= 68 && key.modifierMake == 0)
-            key.scanCode = static_cast<uint8_t>(key.scanCode + 25);  // Shift-F1..F10: 84..93
-        if (key.character == 9) key.character = 0;                   // Shift-Tab is an extended key
-        return true;
-    }
+// A key name without "shift+" in front.
+bool ParseUnshiftedKeyName(std::string_view name, KeyStroke& key) {
     if (name.size() == 1) {
         const char c = name[0];
         const uint8_t scan = platform::detail::ScanCodeOfChar(c);
@@ -85,7 +82,7 @@ bool ParseKeyName(const std::string& rawName, KeyStroke& key) {
         key.make = scan;
         return true;
     }
-    const std::string lower = Lower(name);
+    const std::string lower = Lower(std::string(name));
     for (const NamedKey& named : NamedKeys) {
         if (lower == named.name) {
             key.character = named.character;
@@ -100,16 +97,24 @@ bool ParseKeyName(const std::string& rawName, KeyStroke& key) {
         key.make = key.scanCode;
         return true;
     }
-    const bool alt = lower.rfind("alt-", 0) == 0;
-    const bool ctrl = lower.rfind("ctrl-", 0) == 0;
+    const bool alt = lower.starts_with("alt-");
+    const bool ctrl = lower.starts_with("ctrl-");
     if (alt || ctrl) {
-        const std::string rest = lower.substr(alt ? 4 : 5);
+        const std::string_view rest = std::string_view(lower).substr(alt ? 4 : 5);
         if (rest.size() == 1 && rest[0] >= 'a' && rest[0] <= 'z') {
             const uint8_t scan = platform::detail::ScanCodeOfChar(rest[0]);
             key.character = alt ? 0 : static_cast<uint8_t>(rest[0] - 'a' + 1);
             key.scanCode = scan;
             key.make = scan;
             key.modifierMake = alt ? AltMake : CtrlMake;
+            return true;
+        }
+        if (alt && rest.size() == 1 && rest[0] >= '0' && rest[0] <= '9') {
+            // Alt-1..Alt-9 are 120..128 and Alt-0 129, after the top row's order.
+            const int digit = rest[0] - '0';
+            key.scanCode = static_cast<uint8_t>(digit == 0 ? 129 : 119 + digit);
+            key.make = platform::detail::ScanCodeOfChar(rest[0]);
+            key.modifierMake = AltMake;
             return true;
         }
         if (const int f = FunctionKeyNumber(rest)) {
@@ -121,6 +126,24 @@ bool ParseKeyName(const std::string& rawName, KeyStroke& key) {
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool ParseKeyName(const std::string& name, KeyStroke& key) {
+    key = KeyStroke{};
+    // One "shift+" at most: Shift held twice is no key.
+    const bool shifted = name.size() > 6 && Lower(name.substr(0, 6)) == "shift+";
+    if (!ParseUnshiftedKeyName(shifted ? std::string_view(name).substr(6) : std::string_view(name), key))
+        return false;
+    if (!shifted) return true;
+    key.shift = true;
+    if (key.character >= 'a' && key.character <= 'z')
+        key.character = static_cast<uint8_t>(key.character - 32);
+    if (key.character == 0 && key.scanCode >= 59 && key.scanCode <= 68 && key.modifierMake == 0)
+        key.scanCode = static_cast<uint8_t>(key.scanCode + 25);  // Shift-F1..F10: 84..93
+    if (key.character == 9) key.character = 0;                   // Shift-Tab is an extended key
+    return true;
 }
 
 bool ParseScript(const std::string& text, std::vector<Command>& commands, int& errorLine,
@@ -151,7 +174,7 @@ bool ParseScript(const std::string& text, std::vector<Command>& commands, int& e
         if (lverb == "key") {
             if (args.size() != 1) return fail("key takes one key name");
             cmd.op = Op::Key;
-            if (!ParseKeyName(args[0], cmd.key)) return fail("unknown key '" + args[0] + "'");
+            if (!ParseKeyName(args[0], cmd.key)) return fail("unknown key '" + Shortened(args[0]) + "'");
             commands.push_back(cmd);
         } else if (lverb == "type") {
             // Everything after "type " is typed as it stands, spaces included.
@@ -213,7 +236,7 @@ bool ParseScript(const std::string& text, std::vector<Command>& commands, int& e
             if (ec) return fail("bad file name");
             commands.push_back(cmd);
         } else {
-            return fail("unknown command '" + verb + "'");
+            return fail("unknown command '" + Shortened(verb) + "'");
         }
     }
     return true;

@@ -34,16 +34,27 @@ constexpr auto MinClick = 3 * PicturePeriod;
 // (a quick tap, a synthetic key) would be seen only as its release.
 constexpr auto MinRawKeyPress = 2 * PicturePeriod;
 
+// A key in the keyboard buffer, with the Shift keys as they were when it was typed.
+struct BufferedKey {
+    uint8_t character;
+    uint8_t scanCode;
+    bool shift;
+};
+
 struct Machine {
     Clock::time_point nextPicture = Clock::now();
 
-    std::deque<std::pair<uint8_t, uint8_t>> keyBuffer;
+    std::deque<BufferedKey> keyBuffer;
     int pendingScan = -1;
     int textScan = -1;         // scan code of the key whose text event is due
     bool swallowText = false;  // a Ctrl/Alt key already gave its code; drop its text event
     RawKeyHandler rawHandler = nullptr;
 
     uint8_t shiftKeys = 0;  // bit 0 left, bit 1 right Shift, as the events taken so far say
+    // Shift as it was when the key just read was typed; it holds until the next look at the
+    // window's events with no key left waiting, so Shift let go right after a key (a quick
+    // Shift-Down) still counts for that key.
+    int shiftOfKeyRead = -1;
 
     uint8_t buttons = 0;
     Clock::time_point releaseNotBefore[3];                                   // by button bit
@@ -64,7 +75,7 @@ void SendRaw(uint8_t make, bool extended, bool release) {
 }
 
 void PushKey(uint8_t character, uint8_t scan) {
-    M.keyBuffer.emplace_back(character, scan);
+    M.keyBuffer.push_back({character, scan, M.shiftKeys != 0});
 }
 
 void PushText(const char* utf8) {
@@ -202,30 +213,34 @@ bool ReleaseHeldBack() {
     return bit != 0 && Clock::now() < M.releaseNotBefore[bit];
 }
 
-// Takes the window's events in order. While a key waits in the buffer the rest stay queued,
-// so what follows it (Shift let go, a click) happens after the program took the key, as it
-// did on the PC where each key was read as it came.
+// Takes the window's events in order. Keys go on into the buffer while one waits there, and
+// the mouse keeps moving and its buttons keep coming up, as the PC's mouse driver did beside
+// its keyboard buffer: a screen that waits for a button to come up sees it even when a key
+// was typed meanwhile.
 bool PumpPending() {
     if (!sdl::PictureWindowOpen()) return false;
+    if (!KeyWaiting()) M.shiftOfKeyRead = -1;
     bool input = false;
     SDL_Event ev;
     SDL_PumpEvents();
-    while (!KeyWaiting() && !ReleaseHeldBack() && SDL_PollEvent(&ev)) input |= HandleEvent(ev);
+    while (!ReleaseHeldBack() && SDL_PollEvent(&ev)) input |= HandleEvent(ev);
     return input;
 }
 
 // Waits until the deadline, showing pictures when due; returns early on input if asked.
 void WaitUntil(Clock::time_point deadline, bool returnOnInput) {
     for (;;) {
+        // Only what came now ends the wait: a key already waiting means the program waits for
+        // something else (a button to come up), and returning at once would spin.
         const bool input = PumpPending();
         PresentIfDue();
-        if ((input || KeyWaiting()) && returnOnInput) return;
+        if (input && returnOnInput) return;
         const auto now = Clock::now();
         if (now >= deadline) return;
         const auto until = sdl::PictureShown() ? deadline : std::min(deadline, M.nextPicture);
         const int ms = static_cast<int>(
             std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()));
-        if (sdl::PictureWindowOpen() && !KeyWaiting() && !ReleaseHeldBack()) {
+        if (sdl::PictureWindowOpen() && !ReleaseHeldBack()) {
             SDL_WaitEventTimeout(nullptr, std::max(ms, 1));  // leaves the event for PumpPending
         } else {
             std::this_thread::sleep_until(std::min(until, Clock::now() + MinClick));
@@ -286,14 +301,15 @@ uint8_t ReadKey() {
         return scan;
     }
     while (M.rawHandler || M.keyBuffer.empty()) WaitForInput(UntilNextPicture);
-    const auto [character, scan] = M.keyBuffer.front();
+    const BufferedKey key = M.keyBuffer.front();
     M.keyBuffer.pop_front();
-    if (character == 0) M.pendingScan = scan;
-    return character;
+    M.shiftOfKeyRead = key.shift ? 1 : 0;
+    if (key.character == 0) M.pendingScan = key.scanCode;
+    return key.character;
 }
 
 bool ShiftState() {
-    return M.shiftKeys != 0;
+    return M.shiftOfKeyRead >= 0 ? M.shiftOfKeyRead == 1 : M.shiftKeys != 0;
 }
 
 void SetRawKeyHandler(RawKeyHandler handler) {

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Checks by hand that the suite passes on a machine that has nothing installed yet: for each
+# Debian release named (default: trixie bookworm) it makes a fresh root with mmdebstrap, puts a
+# clean clone of the committed tree in it and runs ./run.sh, then ./test.sh --clang (as CI
+# does) there under chroot; they install what they need from the Debian mirror. Needs root,
+# mmdebstrap and git; takes a while.
+# Usage: scripts/check-fresh-root.sh [RELEASE ...]
+#   KEEP_ROOT=1 keeps the roots (in /tmp/orvane-root-RELEASE.*) to look around afterwards.
+#   CMAKE_BUILD_PARALLEL_LEVEL=N limits the build jobs in the root (default: all cores).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo="$PWD"
+[[ $(id -u) -eq 0 ]] || { echo "check-fresh-root.sh: needs root (mmdebstrap, mount, chroot)" >&2; exit 2; }
+for tool in mmdebstrap git chroot mount; do
+    command -v "$tool" >/dev/null || { echo "check-fresh-root.sh: needs $tool" >&2; exit 2; }
+done
+releases=("$@")
+[[ ${#releases[@]} -gt 0 ]] || releases=(trixie bookworm)
+
+root=""
+mounted=()
+cleanup() {
+    local i
+    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
+    mounted=()
+    if [[ -n "$root" && -z "${KEEP_ROOT:-}" ]]; then rm -rf --one-file-system "$root"; fi
+    root=""
+}
+trap cleanup EXIT
+
+bind() {
+    mkdir -p "$2"
+    mount --bind "$1" "$2"
+    mounted+=("$2")
+}
+
+results=()
+failures=0
+for release in "${releases[@]}"; do
+    root="$(mktemp -d "/tmp/orvane-root-$release.XXXXXX")"
+    log="$root.log"
+    echo "== $release: making a fresh root in $root (log: $log)"
+    if ! mmdebstrap --variant=apt --include=ca-certificates \
+        --aptopt='Acquire::Check-Valid-Until "false"' "$release" "$root" >"$log" 2>&1; then
+        echo "FAIL  $release: mmdebstrap failed (see $log)"
+        results+=("$release: root not made")
+        failures=$((failures + 1))
+        cleanup
+        continue
+    fi
+    # The committed tree only, as CI sees it.
+    git clone -q --no-hardlinks "$repo" "$root/orvane"
+    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    bind /proc "$root/proc"
+    bind /sys "$root/sys"
+    bind /dev "$root/dev"
+    bind /dev/pts "$root/dev/pts"
+    mkdir -p "$root/dev/shm"
+    in_root=(chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb
+             CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}")
+    # ./run.sh first: it installs only what the program needs, builds it and starts it (here
+    # without a display or a sound card, ended once it has run for a few seconds).
+    echo "== $release: ./run.sh in the fresh root"
+    start=$SECONDS
+    if "${in_root[@]}" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy /bin/bash -c '
+        cd /orvane
+        ./run.sh & pid=$!
+        # run.sh becomes the program once it is built.
+        while kill -0 $pid 2>/dev/null && [[ "$(readlink /proc/$pid/exe)" != */build/src/orvane ]]; do
+            sleep 1
+        done
+        sleep 5
+        kill $pid 2>/dev/null || { echo "run.sh: the program is not running"; exit 1; }
+        if dpkg-query -W -f="\${Status}" libgtest-dev 2>/dev/null | grep -q "install ok installed"; then
+            echo "run.sh installed the test libraries"; exit 1
+        fi' >>"$log" 2>&1; then
+        results+=("$release: ./run.sh built and started the program in $((SECONDS - start)) s, without the test libraries")
+    else
+        results+=("$release: ./run.sh FAILED (see $log)")
+        failures=$((failures + 1))
+    fi
+    echo "== $release: ./test.sh --clang in the fresh root"
+    start=$SECONDS
+    if "${in_root[@]}" /bin/bash -c 'cd /orvane && ./test.sh --clang' >>"$log" 2>&1; then
+        results+=("$release: ./test.sh --clang passed in $((SECONDS - start)) s (GCC $(chroot "$root" g++ -dumpfullversion 2>/dev/null), $(chroot "$root" clang++ --version 2>/dev/null | head -1))")
+    else
+        results+=("$release: ./test.sh --clang FAILED after $((SECONDS - start)) s (see $log)")
+        failures=$((failures + 1))
+        tail -30 "$log"
+    fi
+    cleanup
+done
+printf '%s\n' "${results[@]}"
+exit $((failures > 0))
