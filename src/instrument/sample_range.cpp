@@ -189,7 +189,8 @@ void SelectSampleRange() {
     };
     do {
         DrawPointer(true);
-        if (platform::KeyPressed()) platform::ReadKey();
+        // A key typed meanwhile is dropped whole: an extended key is a 0 and its scan code.
+        if (platform::KeyPressed() && platform::ReadKey() == 0 && platform::KeyPressed()) platform::ReadKey();
         // Every wait goes through the platform, so events keep flowing while the button is held.
         while ((GetMouseButtons() & RightButton) != 0 && MouseX() == PointerX && MouseY() == PointerY)
             platform::WaitForInput(platform::UntilNextPicture);
