@@ -272,7 +272,7 @@ static std::string ChooseFile(std::string_view title, std::string_view mask, std
             if (cut) {
                 // Characters fell off the full field: the name is refused rather than taken cut.
                 text = before;
-                ErrorBox("NAME TOO LONG");
+                ErrorBox("CANNOT KEEP THIS NAME", "longer than 255 characters");
             } else if (!HasWildcard(text)) {
                 return platform::ExistingNameCase(text);
             } else {

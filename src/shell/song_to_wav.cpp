@@ -85,12 +85,12 @@ void SongToWav() {
     const std::string path = platform::HostPath(name);
     if (platform::SameFile(path, ModuleFilePath)) {
         // The song's own file is never written over with its sound.
-        ErrorBox("CANNOT WRITE " + name + ": it is the module itself");
+        ErrorBox("CANNOT WRITE " + name, "it is the module itself");
         return;
     }
     RenderScope scope;
     if (!StartSongRender(scope.render, *TheModule, device, 1, LongestSeconds, path)) {
-        ErrorBox("CANNOT WRITE " + name + ": " + WavErrorText(scope.render.wav));
+        ErrorBox("CANNOT WRITE " + name, WavErrorText(scope.render.wav));
         return;
     }
     scope.open = true;
@@ -111,6 +111,5 @@ void SongToWav() {
         }
     }
     scope.open = false;
-    if (!FinishSongRender(scope.render))
-        ErrorBox("CANNOT WRITE " + name + ": " + WavErrorText(scope.render.wav));
+    if (!FinishSongRender(scope.render)) ErrorBox("CANNOT WRITE " + name, WavErrorText(scope.render.wav));
 }

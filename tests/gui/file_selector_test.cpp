@@ -352,7 +352,9 @@ TEST_F(FileSelectorTest, ANameTooLongForTheFieldIsRefusedNotCut) {
     // 292 letters and ".MOD": the field holds 255 characters, so the end would fall off.
     const std::string typed = "key f10\n" + clear + "type " + std::string(292, 'n') + ".MOD\nkey enter\n";
     const auto shown = Shown(typed);
-    EXPECT_TRUE(ShowsText(shown, 134, 74, "NAME TOO LONG", 8, 7));
+    // The reason, 26 characters, sets the box's width: 112 pixels from 104.
+    EXPECT_TRUE(ShowsText(shown, 108, 74, "CANNOT KEEP THIS NAME", 8, 7));
+    EXPECT_TRUE(ShowsText(shown, 108, 82, "LONGER THAN 255 CHARACTERS", 8, 7));
     // The box acknowledged, the dialog goes on with the mask it had, and A.MOD is chosen.
     EXPECT_EQ(Select(typed + "key enter\nkey home\nkey enter"), "A.MOD");
     EXPECT_EQ(LastMask, "*.MOD");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -160,36 +161,41 @@ TEST_F(SongToWavTest, ALongSongShowsItsProgressAndEscStopsWithoutAFile) {
     EXPECT_EQ(Playing, 0);
 }
 
+// The error box's two lines: the message, and the reason under it.
+std::string BoxLines(const Bytes& box, const std::string& message, const std::string& reason) {
+    const int w = static_cast<int>(std::max(message.size(), reason.size()) + 2) * 4;
+    const int x = 160 - w / 2 + 4;
+    return TextIn(box, x, 74, static_cast<int>(message.size())) + " " +
+           TextIn(box, x, 82, static_cast<int>(reason.size()));
+}
+
 TEST_F(SongToWavTest, AFailedWriteShowsTheReasonAndKeepsTheOldFile) {
     std::ofstream("SHORT.WAV") << "old";
     Start({"orvane", "SHORT.MOD"});
     platform::SetSafeWriteFaultAfterBytes(1000);
-    const std::string full = "CANNOT WRITE SHORT.WAV: No space left on device";
     const Bytes box = PictureAfter("key alt-w\nkey enter\n");
-    const int w = static_cast<int>(full.size() + 2) * 4;
-    EXPECT_EQ(TextIn(box, 160 - w / 2 + 4, 74, static_cast<int>(full.size())), AsShown(full));
+    EXPECT_EQ(BoxLines(box, "CANNOT WRITE SHORT.WAV", "No space left on device"),
+              AsShown("CANNOT WRITE SHORT.WAV No space left on device"));
     EXPECT_EQ(FileBytes("SHORT.WAV"), Bytes({'o', 'l', 'd'}));
     platform::SetSafeWriteFaultAfterBytes(-1);
 
     // A folder of that name cannot be written over.
     fs::remove("SHORT.WAV");
     fs::create_directory("SHORT.WAV");
-    const std::string folder = "CANNOT WRITE SHORT.WAV: Is a directory";
     const Bytes folderBox = PictureAfter("key alt-w\nkey enter\n");
-    const int fw = static_cast<int>(folder.size() + 2) * 4;
-    EXPECT_EQ(TextIn(folderBox, 160 - fw / 2 + 4, 74, static_cast<int>(folder.size())), AsShown(folder));
+    EXPECT_EQ(BoxLines(folderBox, "CANNOT WRITE SHORT.WAV", "Is a directory"),
+              AsShown("CANNOT WRITE SHORT.WAV Is a directory"));
     EXPECT_TRUE(fs::is_directory("SHORT.WAV"));
+    EXPECT_EQ(Folder(), (std::set<std::string>{"LONG.MOD", "SHORT.MOD", "SHORT.WAV"}));
 
     // Nor is the module's own file, whatever name is typed for it.
     const Bytes song = FileBytes("SHORT.MOD");
-    const std::string itself = "CANNOT WRITE SHORT.MOD: it is the module itself";
     const Bytes itselfBox = PictureAfter(
         "key alt-w\nkey f10\nkey end\nkey backspace\nkey backspace\n"
         "key backspace\ntype MOD\nkey enter\n");
-    const int iw = static_cast<int>(itself.size() + 2) * 4;
-    EXPECT_EQ(TextIn(itselfBox, 160 - iw / 2 + 4, 74, static_cast<int>(itself.size())), AsShown(itself));
+    EXPECT_EQ(BoxLines(itselfBox, "CANNOT WRITE SHORT.MOD", "it is the module itself"),
+              AsShown("CANNOT WRITE SHORT.MOD it is the module itself"));
     EXPECT_EQ(FileBytes("SHORT.MOD"), song);
-    EXPECT_EQ(Folder(), (std::set<std::string>{"LONG.MOD", "SHORT.MOD", "SHORT.WAV"}));
 }
 
 }  // namespace
