@@ -1,5 +1,6 @@
 // orvane-mod convert: loads a module as the editor does and saves it as a 31-instrument MOD.
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -10,6 +11,20 @@
 #include "module/mod_writer.h"
 #include "module/module.h"
 #include "orvane_mod/subcommands.h"
+#include "platform/directory.h"
+
+namespace {
+
+// A conversion can be made again from its input and need not wait for the disk, unless it
+// replaces that input: then the module it writes is the only copy.
+platform::Durability OutputDurability(const std::string& in, const std::string& out) {
+    std::error_code ec;
+    const bool overItself = std::filesystem::equivalent(platform::HostPath(WithModExtension(in)),
+                                                        platform::HostPath(WithModExtension(out)), ec);
+    return overItself ? platform::Durability::Durable : platform::Durability::Remakeable;
+}
+
+}  // namespace
 
 void AddConvertCommand(CLI::App& app, int& exitCode) {
     auto* cmd =
@@ -34,7 +49,7 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
         const ModulePtr m = MakeEmptyModule();
         if (!LoadModuleFile(*in, *m))
             std::cerr << "orvane-mod convert: cannot read " << WithModExtension(*in) << " as a module\n";
-        else if (!SaveModuleFile(*out, *m, &why, platform::Durability::Remakeable))
+        else if (!SaveModuleFile(*out, *m, &why, OutputDurability(*in, *out)))
             std::cerr << "orvane-mod convert: cannot write " << WithModExtension(*out) << ": " << why << "\n";
         else
             exitCode = 0;
