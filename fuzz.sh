@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Fuzzes the module loader, the SMP, VOC and sound-file readers and the input-script reader
-# with libFuzzer (AddressSanitizer and UBSan) for SECONDS each (default 120); TARGET... picks
-# some of them (load_module, smp_reader, voc_reader, wav_reader, script_reader).
+# Fuzzes the module loader, the standard engine's render of what it loads, the SMP, VOC and
+# sound-file readers and the input-script reader with libFuzzer (AddressSanitizer and UBSan)
+# for SECONDS each (default 120); TARGET... picks some of them (load_module, standard_render,
+# smp_reader, voc_reader, wav_reader, script_reader).
 # Inputs that crash go to tests/data/fuzz-regressions/ (the module loader's) or its folder
 # for the reader (smp/, voc/, wav/, script/), which the test suite replays.
 set -euo pipefail
@@ -11,7 +12,7 @@ seconds="${1:-120}"
 scripts/install-deps.sh --clang
 shift || true
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(load_module smp_reader voc_reader wav_reader script_reader)
+[[ ${#targets[@]} -gt 0 ]] || targets=(load_module standard_render smp_reader voc_reader wav_reader script_reader)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DORVANE_FUZZ=ON -DORVANE_TESTS=OFF -DORVANE_BENCH=OFF >/dev/null
@@ -23,6 +24,7 @@ status=0
 for target in "${targets[@]}"; do
     case "$target" in
         load_module) regressions="$PWD/tests/data/fuzz-regressions"; max_len=70000 ;;
+        standard_render) regressions="$PWD/tests/data/fuzz-regressions/standard"; max_len=70000 ;;
         smp_reader) regressions="$PWD/tests/data/fuzz-regressions/smp"; max_len=70000 ;;
         voc_reader) regressions="$PWD/tests/data/fuzz-regressions/voc"; max_len=70000 ;;
         wav_reader) regressions="$PWD/tests/data/fuzz-regressions/wav"; max_len=20000 ;;
@@ -33,6 +35,8 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus" "$regressions"
     # The kept inputs seed the work corpus, so the fuzzer starts from the known hard cases.
     cp -n "$regressions"/*.bin "$corpus"/ 2>/dev/null || true
+    # The engine starts from the module reader's kept inputs too.
+    [[ $target == standard_render ]] && { cp -n tests/data/fuzz-regressions/*.bin "$corpus"/ 2>/dev/null || true; }
     echo "== fuzz_$target for $seconds s"
     # libsndfile's MP3 decoder reports every broken frame on stderr; those lines are dropped.
     build-fuzz/tools/"fuzz_$target" "$corpus" -max_total_time="$seconds" -max_len="$max_len" -len_control=20 \

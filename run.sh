@@ -21,10 +21,11 @@ if ! (
     echo "run.sh: the build failed (the whole output is in build/run.log)" >&2
     exit 1
 fi
-if [[ $# -eq 0 ]]; then
+# Without a module (nothing, or only the program's own options such as --engine), the demo.
+if [[ $# -eq 0 || $1 == --* ]]; then
     mkdir -p "$here/work"
     [[ -e "$here/work/DEMO.MOD" ]] || cp "$here/examples/demo.mod" "$here/work/DEMO.MOD"
     cd "$here/work"
-    exec "$here/build/src/orvane" DEMO.MOD
+    exec "$here/build/src/orvane" DEMO.MOD "$@"
 fi
 exec "$here/build/src/orvane" "$@"

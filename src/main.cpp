@@ -8,10 +8,16 @@
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv, argv + argc);
+    // --help needs no window.
+    ProgramOptions programOptions;
+    TakeProgramOptions(args, programOptions);
+    if (programOptions.help || !programOptions.bad.empty()) return PrintProgramUsage(programOptions);
+
     platform::PlatformOptions options;
     options.display = true;
     platform::PlatformInit(options);
     if (!platform::AudioDeviceOpen()) std::fprintf(stderr, "no audio device: playing silently\n");
     // Every way out goes through the platform's exit, which stops its threads first.
-    platform::PlatformExit(RunOrvane(std::vector<std::string>(argv, argv + argc)));
+    platform::PlatformExit(RunOrvane(args));
 }

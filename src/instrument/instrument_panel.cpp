@@ -130,7 +130,7 @@ void SetWaveView(int32_t scroll, int8_t zoom) {
 
 void EditInstrumentName() {
     InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
-    if (EditNameField(NameTextX, NameTextY, inst.name, sizeof inst.name)) ModuleSaved = false;
+    EditNameField(NameTextX, NameTextY, inst.name, sizeof inst.name);
     ShowInstrument(static_cast<int8_t>(CurrentInstrument));
 }
 
@@ -171,5 +171,4 @@ void EditRepeatRegion() {
     inst.repeatStart = static_cast<uint16_t>(first);
     inst.repeatLength = static_cast<uint16_t>(std::max(anchor, pointed) - first + 1);
     ShowInstrument(static_cast<int8_t>(CurrentInstrument));
-    ModuleSaved = false;
 }

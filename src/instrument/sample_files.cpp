@@ -103,11 +103,13 @@ bool ReplaceSample(InstrumentRecord& inst, const LoadedSample& loaded) {
     const std::vector<int8_t> oldBytes = SampleOf(inst);
     FreeBlock(inst.sampleSegment);
     inst = loaded.record;
-    if (PutInBlock(inst, loaded.bytes)) {
-        ModuleSaved = false;
-        return true;
-    }
+    if (PutInBlock(inst, loaded.bytes)) return true;
     inst = old;
+    // While another holder (the undo history) keeps the old block, it comes back as it was.
+    if (platform::BlockData(old.sampleSegment) != nullptr) {
+        platform::BlockRetain(old.sampleSegment);
+        return false;
+    }
     if (!PutInBlock(inst, oldBytes)) inst.length = 0;
     return false;
 }

@@ -13,6 +13,7 @@
 #include "platform/audio.h"
 #include "playback/output.h"
 #include "playback/sequencer.h"
+#include "playback/standard/standard_output.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ void SoundOnAllVoices(const InstrumentRecord& inst, uint16_t step) {
     first.repeatLength = inst.repeatLength;
     first.silent = false;
     for (size_t v = 1; v < Voices.size(); ++v) CopyVoice(Voices[v], first);
+    VoicesStartedByHand();
     platform::AudioUnlock();
 }
 

@@ -23,6 +23,8 @@ extern int16_t BlockPattern;   // -1 when no block
 extern int16_t BlockTrack;     // -1 when no block
 extern int16_t BlockBeginRow;  // -1 when unset
 extern int16_t BlockEndRow;    // -1 when unset
+// The song equals what its file holds; kept by the edit path (module/edit_path.h), never by a
+// command.
 extern bool ModuleSaved;
 extern std::string ModuleFileName;  // as typed or chosen, and shown
 extern std::string ModuleFilePath;  // the whole host path that loads and saves go to

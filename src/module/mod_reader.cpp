@@ -102,8 +102,9 @@ void ReadSample(FileCursor& file, InstrumentRecord& inst) {
 }  // namespace
 
 std::string WithModExtension(const std::string& name) {
-    // A name that already names something (/dev/null, a folder) is taken as it stands.
-    if (name.find('.') != std::string::npos || platform::PathExists(name)) return name;
+    // A name that already names a file or a device (/dev/null) is taken as it stands; beside a
+    // folder of the song's name, the module file is still the name with ".MOD".
+    if (name.find('.') != std::string::npos || platform::NamesExistingFile(name)) return name;
     return (name + ".MOD").substr(0, 255);
 }
 

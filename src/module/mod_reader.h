@@ -20,5 +20,5 @@ bool ReadModule(FileCursor& file, Module& m);
 bool ReadModFile(FileCursor& file, Module& m);
 
 // The name a module file is opened or created under: ".MOD" appended when it has no "." and
-// names nothing that exists.
+// names no file or device that exists (a folder of that name does not count).
 std::string WithModExtension(const std::string& name);

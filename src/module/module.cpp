@@ -72,6 +72,18 @@ int8_t* SampleBytes(uint16_t segment) {
     return reinterpret_cast<int8_t*>(platform::BlockData(segment));
 }
 
+int8_t* WritableSampleBytes(InstrumentRecord& inst) {
+    const uint16_t shared = inst.sampleSegment;
+    if (shared == 0 || !platform::BlockShared(shared)) return SampleBytes(shared);
+    const uint32_t size = platform::BlockSize(shared);
+    uint16_t own = 0;
+    if (!AllocateBlock(own, size / platform::ParagraphBytes)) return nullptr;
+    std::memcpy(platform::BlockData(own), platform::BlockData(shared), size);
+    FreeBlock(shared);
+    inst.sampleSegment = own;
+    return SampleBytes(own);
+}
+
 void ClearModule(Module& m) {
     FreeAllSamples(m);
     std::memset(&m, 0, sizeof m);

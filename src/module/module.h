@@ -84,6 +84,10 @@ void FreeBlock(uint16_t segment);
 void FreeAllSamples(Module& m);
 // The sample bytes of a block (nullptr for 0).
 int8_t* SampleBytes(uint16_t segment);
+// The instrument's sample bytes for a change in place: a block that another holder (the undo
+// history) shares is first copied into a block of the instrument's own. nullptr without a
+// block, or without memory for the copy (the instrument keeps the shared block then).
+int8_t* WritableSampleBytes(InstrumentRecord& inst);
 // Paragraphs for a sample of length bytes, rounded up without 16-bit overflow.
 constexpr uint32_t ParagraphsFor(uint32_t lengthBytes) {
     return (lengthBytes + 15) / 16;

@@ -15,17 +15,12 @@ void CopyBlock() {
     const int first = BlockBeginRow < BlockEndRow ? BlockBeginRow : BlockEndRow;
     // Cell by cell, each read just before its write: an overlapping copy further down the
     // same track repeats the rows it has already copied.
-    bool changed = false;
     for (int i = 0; i <= n; ++i) {
         const int target = CurrentRow + i;
         if (target > 63 || first + i > 63) continue;
-        PatternCell& to = TheModule->patterns[CurrentPattern][target][CurrentTrack];
-        const PatternCell& from = TheModule->patterns[BlockPattern][first + i][BlockTrack];
-        if (to != from) changed = true;
-        to = from;
+        TheModule->patterns[CurrentPattern][target][CurrentTrack] =
+            TheModule->patterns[BlockPattern][first + i][BlockTrack];
     }
-    // A copy that changed cells is unsaved work the quit command must offer to save.
-    if (changed) ModuleSaved = false;
 }
 
 void BlockCommand() {
@@ -62,14 +57,7 @@ void BlockCommand() {
 
 void DeleteLine() {
     Pattern& pattern = TheModule->patterns[CurrentPattern];
-    bool changed = false;
-    for (int r = CurrentRow; r < 63; ++r) {
-        if (pattern[r][CurrentTrack] != pattern[r + 1][CurrentTrack]) changed = true;
-        pattern[r][CurrentTrack] = pattern[r + 1][CurrentTrack];
-    }
-    const PatternCell empty{};
-    if (pattern[63][CurrentTrack] != empty) changed = true;
-    pattern[63][CurrentTrack] = empty;
-    if (changed) ModuleSaved = false;
+    for (int r = CurrentRow; r < 63; ++r) pattern[r][CurrentTrack] = pattern[r + 1][CurrentTrack];
+    pattern[63][CurrentTrack] = PatternCell{};
     DrawPatternView();
 }

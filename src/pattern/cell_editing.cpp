@@ -172,7 +172,6 @@ void MoveCursor(uint16_t code) {
 
 void ClearField() {
     PatternCell& cell = CursorCell();
-    const PatternCell before = cell;
     if (SubColumn == 0) {
         cell.note = 0;
     } else if (SubColumn == 1) {
@@ -181,8 +180,6 @@ void ClearField() {
         cell.effectCommand = 0;
         cell.effectParam = 0;
     }
-    // Clearing is an edit like any other: the quit command must offer to save it.
-    if (cell != before) ModuleSaved = false;
     DrawPatternView();
 }
 
@@ -192,7 +189,6 @@ void SharpenNote() {
     const int semitone = cell.note & 15;
     if (semitone == 0 || semitone == 2 || semitone == 5 || semitone == 7 || semitone == 9) {
         ++cell.note;
-        ModuleSaved = false;
         DrawPatternView();
     }
 }
@@ -204,10 +200,8 @@ void MinusKey() {
         if (semitone == 1 || semitone == 3 || semitone == 6 || semitone == 8 || semitone == 10) {
             --cell.note;
             DrawPatternView();
-            ModuleSaved = false;
         }
     } else if (SubColumn == 2) {
-        if (cell.effectCommand != EffectPortamentoDown) ModuleSaved = false;
         cell.effectCommand = EffectPortamentoDown;
         DrawPatternView();
     }
@@ -215,13 +209,11 @@ void MinusKey() {
 
 void PlusKey() {
     if (SubColumn != 2) return;
-    if (CursorCell().effectCommand != EffectPortamentoUp) ModuleSaved = false;
     CursorCell().effectCommand = EffectPortamentoUp;
     DrawPatternView();
 }
 
 void EditCell(uint16_t code) {
-    ModuleSaved = false;
     PatternCell& cell = CursorCell();
     if (SubColumn == 0) {
         EditNote(cell, code);

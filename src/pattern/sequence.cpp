@@ -49,7 +49,6 @@ void SetSequenceEntry(int16_t position, int16_t value) {
         SequencePosition = static_cast<uint8_t>(clamped);
     } else if (clamped == position) {
         uint8_t& entry = TheModule->orders[clamped];
-        if (entry != v) ModuleSaved = false;
         entry = v;
     }
     DrawSequence();
@@ -64,8 +63,6 @@ void CreatePattern() {
                      sizeof(Pattern) * static_cast<size_t>(LastPatternSlot - at));
         ClearPattern(at);
         ++TheModule->patternCount;
-        // A new pattern moves the ones above it: unsaved work the quit command must offer to save.
-        ModuleSaved = false;
     } else {
         // The stored text names 40; the area holds 60.
         ErrorBox("Plus assez de place (40 patterns Max)");
@@ -85,6 +82,5 @@ void DeletePattern() {
         ClearPattern(LastPatternSlot);
         --TheModule->patternCount;
     }
-    ModuleSaved = false;
     SelectPattern(static_cast<int8_t>(CurrentPattern));
 }

@@ -21,6 +21,16 @@ void AudioSetRate(uint32_t numerator, uint32_t denominator);
 uint32_t AudioRateNumerator();
 uint32_t AudioRateDenominator();
 
+// A handler of signed 16-bit mono samples (the standard engine): while one is set it takes the
+// place of the 8-bit stream's handler. A device calls it at the device's own rate; the headless
+// backend and the silent timer call it at the stream's rate (set it to AudioDeviceRateHz) and
+// carry its samples as 8-bit ones.
+using WideAudioHandler = void (*)(int16_t* out, int count);
+void AudioSetWideHandler(WideAudioHandler handler);
+WideAudioHandler AudioGetWideHandler();
+// The rate the audio device plays at (48000 without a device).
+uint32_t AudioDeviceRateHz();
+
 // "Interrupts disabled": while held, the handler does not run. Never take it on the audio thread.
 void AudioLock();
 void AudioUnlock();

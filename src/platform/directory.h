@@ -55,8 +55,9 @@ bool HasDrive(const std::string& dosPath);
 // and ".." parts resolved by name), so that it names the same file after the current
 // directory changes.
 std::string WholePath(const std::string& dosPath);
-// true when the path names anything that exists (a file, a folder, a device).
-bool PathExists(const std::string& dosPath);
+// true when the path names something that exists other than a folder: a file, a device, a
+// FIFO, a link.
+bool NamesExistingFile(const std::string& dosPath);
 // true when both host paths name one file that exists (the same device and inode), whatever
 // the links and spellings between.
 bool SameFile(const std::string& hostA, const std::string& hostB);

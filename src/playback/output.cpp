@@ -7,6 +7,7 @@
 #include "platform/audio.h"
 #include "playback/mixer.h"
 #include "playback/sequencer.h"
+#include "playback/standard/standard_output.h"
 
 uint8_t OutputDevice;
 std::atomic<uint64_t> PlayedSamples;
@@ -168,6 +169,7 @@ uint8_t SpeakerLevel(uint8_t byte) {
 }
 
 void InitPlayback() {
+    StopStandardPlayback();
     if (OwnHandler(platform::AudioGetHandler())) platform::AudioSetHandler(nullptr);
     InitSequencer();
     InitMixer();
@@ -209,6 +211,10 @@ bool PrepareStart(Module& m) {
 
 void StartPlayback(Module& m) {
     if (Playing != 0 || OutputDevice > DeviceSoundBlaster) return;
+    if (UseStandardEngine) {
+        StartStandardPlayback(m);
+        return;
+    }
     platform::AudioLock();
     if (PrepareStart(m)) {
         const DeviceRate rate = OutputRate(OutputDevice);
@@ -234,6 +240,7 @@ void RenderOutput(uint8_t* out, int count) {
 }
 
 void StopPlayback() {
+    StopStandardPlayback();
     platform::AudioLock();
     StopLocked();
     platform::AudioUnlock();

@@ -7,6 +7,7 @@
 #include "instrument/sample_files.h"
 #include "instrument/sample_range.h"
 #include "instrument/sample_test.h"
+#include "module/edit_path.h"
 #include "module/editor_state.h"
 #include "pattern/block_commands.h"
 #include "pattern/cell_editing.h"
@@ -16,6 +17,7 @@
 #include "platform/input.h"
 #include "playscreen/play_screen.h"
 #include "shell/help_screens.h"
+#include "shell/main_screen.h"
 #include "shell/module_commands.h"
 #include "shell/song_to_wav.h"
 
@@ -33,11 +35,8 @@ uint8_t OrderAt(int position) {
 // loudest setting).
 void StepVolumeOnce(int delta) {
     InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
-    // A changed volume is unsaved work the quit command must offer to save.
-    if (delta < 0 ? inst.volume > 0 : inst.volume < MaxInstrumentVolume) {
+    if (delta < 0 ? inst.volume > 0 : inst.volume < MaxInstrumentVolume)
         inst.volume = static_cast<uint16_t>(inst.volume + delta);
-        ModuleSaved = false;
-    }
     ShowInstrument(Signed8(CurrentInstrument));
 }
 
@@ -73,6 +72,15 @@ void StepSequenceEntry(int delta) {
 
 void MoveSequencePosition(int delta) {
     SetSequenceEntry(static_cast<int16_t>(SequencePosition + delta), OrderAt(SequencePosition));
+}
+
+// The screen follows the song back (or on again); with nothing to take back nothing happens.
+void UndoKey() {
+    if (UndoChange()) DrawMainScreen();
+}
+
+void RedoKey() {
+    if (RedoChange()) DrawMainScreen();
 }
 
 // clang-format off
@@ -121,6 +129,8 @@ const auto RightClickCommands = std::to_array<ClickCommand>({
 const auto KeyCommands = std::to_array<KeyCommand>({
     {KeyCtrlK,  KeyCtrlK,  [](EventCode) { BlockCommand(); }},
     {KeyCtrlY,  KeyCtrlY,  [](EventCode) { DeleteLine(); }},
+    {KeyCtrlZ,  KeyCtrlZ,  [](EventCode) { UndoKey(); }},
+    {KeyCtrlR,  KeyCtrlR,  [](EventCode) { RedoKey(); }},
     {KeyCtrlS,  KeyCtrlS,  [](EventCode) { SampleRangeCommand(); }},
     {KeySpace,  KeySpace,  [](EventCode) { ClearField(); }},
     {'#',       '#',       [](EventCode) { SharpenNote(); }},
@@ -155,16 +165,15 @@ const auto KeyCommands = std::to_array<KeyCommand>({
 }  // namespace
 
 void DispatchEvent(EventCode code) {
+    BeginCommand();
     // A left click and Enter both act on the control under the pointer.
-    if (code == LeftClick || code == KeyEnter) {
+    if (code == LeftClick || code == KeyEnter)
         DispatchClick(ClickCommands);
-        return;
-    }
-    if (code == RightClick) {
+    else if (code == RightClick)
         DispatchClick(RightClickCommands);
-        return;
-    }
-    DispatchKey(KeyCommands, code);
+    else
+        DispatchKey(KeyCommands, code);
+    EndCommand();
 }
 
 void MainLoopStep() {
@@ -173,7 +182,9 @@ void MainLoopStep() {
     EventCode code = PollEventOrDrop();
     if (code == FileDropped) {
         DrawEditCursor(5);
+        BeginCommand();
         LoadDroppedModule();
+        EndCommand();
         return;
     }
     ShiftDown = platform::ShiftState();

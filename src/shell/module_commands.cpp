@@ -10,6 +10,7 @@
 #include "gui/framebuffer.h"
 #include "gui/input_events.h"
 #include "gui/text_input.h"
+#include "module/edit_path.h"
 #include "module/editor_state.h"
 #include "module/mod_reader.h"
 #include "module/mod_writer.h"
@@ -53,7 +54,7 @@ bool LoadAsSong(const std::string& name, const std::string& path, bool report) {
         TakeLoadedModule(loaded);
         ModuleFileName = name;
         ModuleFilePath = path;
-        ModuleSaved = true;
+        MarkSongLoaded();
     } else if (report) {
         ErrorBox("ERROR OPENING FILE", why);
     }
@@ -119,7 +120,7 @@ bool SaveModuleCommand(bool interactive) {
     StopPlayback();
     std::string why;
     if (SaveModuleFile(ModuleFilePath, *TheModule, &why)) {
-        ModuleSaved = true;
+        MarkSongSaved();
         return true;
     }
     ErrorBox("CANNOT WRITE " + ModuleFileName, why);
@@ -127,7 +128,7 @@ bool SaveModuleCommand(bool interactive) {
 }
 
 void EditModuleName() {
-    if (EditNameField(66, 177, TheModule->name, sizeof TheModule->name)) ModuleSaved = false;
+    EditNameField(66, 177, TheModule->name, sizeof TheModule->name);
     DrawModuleNameField();
 }
 

@@ -6,6 +6,7 @@
 
 #include "gui/framebuffer.h"
 #include "gui/input_events.h"
+#include "module/edit_path.h"
 #include "module/editor_state.h"
 #include "module/mod_reader.h"
 #include "platform/console.h"
@@ -13,6 +14,7 @@
 #include "platform/safe_file.h"
 #include "playback/output.h"
 #include "playback/sound_driver.h"
+#include "playback/standard/standard_output.h"
 #include "shell/main_loop.h"
 #include "shell/module_commands.h"
 
@@ -31,6 +33,53 @@ int OutputOptionFrom(const std::vector<std::string>& args) {
     if (last == "/S" || last == "/s") return DeviceSpeaker;
     if (last == "/C" || last == "/c") return DeviceCovox;
     return -1;
+}
+
+std::vector<std::string> TakeProgramOptions(const std::vector<std::string>& args, ProgramOptions& options) {
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (i > 0 && a == "--help") {
+            options.help = true;
+        } else if (i > 0 && (a == "--engine" || a.rfind("--engine=", 0) == 0)) {
+            std::string value;
+            if (a == "--engine") {
+                if (i + 1 < args.size()) value = args[++i];
+            } else {
+                value = a.substr(9);
+            }
+            if (value == "standard" || value == "design")
+                options.standardEngine = value == "standard";
+            else
+                options.bad = "--engine takes design or standard, not '" + value + "'";
+        } else {
+            rest.push_back(a);
+        }
+    }
+    return rest;
+}
+
+namespace {
+
+constexpr const char* UsageText =
+    "Usage: orvane [MODULE] [/S | /C] [--engine design|standard]\n"
+    "  MODULE             the module to open (\".MOD\" is added to a name without a \".\")\n"
+    "  /S                 sound as the PC speaker does\n"
+    "  /C                 sound as a Covox on LPT1 does\n"
+    "  --engine standard  play through the standard engine: every effect command, tempo, finetune,\n"
+    "                     16-bit sound at the audio device's rate, as other players play modules\n"
+    "  --engine design    play as the program always has (the default)\n"
+    "  --help             print this and exit\n";
+
+}  // namespace
+
+int PrintProgramUsage(const ProgramOptions& options) {
+    if (!options.bad.empty()) {
+        std::fprintf(stderr, "orvane: %s\n%s", options.bad.c_str(), UsageText);
+        return 2;
+    }
+    std::fputs(UsageText, stdout);
+    return 0;
 }
 
 namespace {
@@ -70,13 +119,18 @@ void StartEditor() {
     // The first load shows nothing on the screen when it fails; the terminal gets one line
     // that says why.
     if (!LoadModuleCommand(false) && ModuleNamedOnCommandLine(CommandLine)) NoteUnreadModule(ModuleFileName);
+    // The song as the first load left it is the saved one, with nothing to undo.
+    BeginEditPath();
 
     const int device = OutputOptionFrom(CommandLine);
     if (device >= 0) OutputDevice = static_cast<uint8_t>(device);
 }
 
 int RunOrvane(const std::vector<std::string>& args) {
-    CommandLine = args;
+    ProgramOptions options;
+    CommandLine = TakeProgramOptions(args, options);
+    if (options.help || !options.bad.empty()) return PrintProgramUsage(options);
+    UseStandardEngine = options.standardEngine;
     InitInput();
     InitToolkit();
     InitSoundDriver();

@@ -42,7 +42,7 @@ protected:
     bool EndsWithScript(const std::string& script) {
         Script(script);
         try {
-            BrowseBank();
+            AsCommand(BrowseBank);
         } catch (const headless::ScriptEnded&) {
             return true;
         }

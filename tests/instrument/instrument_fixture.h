@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/widgets.h"
+#include "module/edit_path.h"
 #include "module/editor_state.h"
 #include "platform/headless/headless.h"
 #include "platform/memory.h"
@@ -58,6 +59,13 @@ protected:
     static void SetName(InstrumentRecord& inst, const std::string& name) {
         std::memset(inst.name, 0, sizeof inst.name);
         std::memcpy(inst.name, name.data(), std::min(name.size(), sizeof inst.name));
+    }
+
+    // Runs command as the main loop runs one: through the edit path, which keeps ModuleSaved.
+    static void AsCommand(const std::function<void()>& command) {
+        BeginCommand();
+        command();
+        EndCommand();
     }
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }

@@ -104,12 +104,15 @@ TEST_F(InstrumentPanelTest, DraggingOverTheViewSetsTheRepeatRegion) {
     SetWaveView(0, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toX);
-        ModuleSaved = true;
+        const InstrumentRecord& inst = Instrument(*TheModule, 1);
+        // A drag that sets the region it already had leaves nothing to save.
+        const bool same = inst.repeatStart == c.start && inst.repeatLength == c.length;
+        BeginEditPath();
         Run("move " + std::to_string(c.fromX) + " 40\npress\nmove " + std::to_string(c.toX) + " " +
             std::to_string(c.toY) + "\nrelease\nwait 1\n");
         EXPECT_EQ(Instrument(*TheModule, 1).repeatStart, c.start);
         EXPECT_EQ(Instrument(*TheModule, 1).repeatLength, c.length);
-        EXPECT_FALSE(ModuleSaved);
+        EXPECT_EQ(ModuleSaved, same);
     }
     // The panel shows the new region at once.
     EXPECT_EQ(ScreenText(56, 43, 5), AsShown("00030"));
@@ -165,7 +168,7 @@ TEST_F(InstrumentPanelTest, TheNameIsEditedInTheField) {
     InstrumentRecord& inst = Instrument(*TheModule, 1);
     // Escaped after typing: the name and the saved flag stay.
     SetName(inst, "KICK");
-    ModuleSaved = true;
+    BeginEditPath();
     Run("click 50 24\ntype SNARE\nkey esc\nwait 1\n");
     EXPECT_EQ(NameOf(inst), std::string("KICK", 4) + std::string(18, '\0'));
     EXPECT_TRUE(ModuleSaved);

@@ -15,7 +15,7 @@ namespace {
 
 class SampleFilesTest : public InstrumentFixture {
 protected:
-    // Instrument 1 with a name, settings and a few bytes, and ModuleSaved set.
+    // Instrument 1 with a name, settings and a few bytes, taken as the loaded song holds it.
     void GiveInstrument() {
         InstrumentRecord& inst = Instrument(*TheModule, 1);
         SetName(inst, "BASS DRUM");
@@ -23,7 +23,7 @@ protected:
         inst.volume = 40;
         inst.repeatStart = 1;
         inst.repeatLength = 2;
-        ModuleSaved = true;
+        BeginEditPath();
     }
 };
 
@@ -62,7 +62,7 @@ TEST_F(SampleFilesTest, SmpFileIsTheHeaderAndTheBytesAndReadsBackWhole) {
     EXPECT_EQ(ReadBytes(file), expected);
 
     CurrentInstrument = 5;
-    LoadSample(file);
+    AsCommand([&] { LoadSample(file); });
     const InstrumentRecord& loaded = Instrument(*TheModule, 5);
     EXPECT_EQ(NameOf(loaded), NameOf(Instrument(*TheModule, 1)));
     EXPECT_EQ(loaded.length, 3);

@@ -3,6 +3,7 @@
 #include "instrument/sample_range.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <numeric>
 
@@ -253,6 +254,44 @@ TEST_F(SampleRangeKeys, APastePastTheLongestSampleIsCutAndTheBoxSaysSo) {
     EXPECT_EQ(Instrument(*TheModule, 1).length, 65534);
     EXPECT_EQ(SampleOf(1)[3], -1);
     EXPECT_EQ(SampleOf(1)[4], 3);
+}
+
+TEST_F(SampleRangeKeys, EachEditUndoesAndRedoesAsOneStep) {
+    for (const char* key : {"x", "v", "k", "r", "i", "o", "n"}) {
+        SCOPED_TRACE(key);
+        FreshSample();
+        SampleClipboard = {-5, -6};
+        Instrument(*TheModule, 1).repeatStart = 2;
+        Instrument(*TheModule, 1).repeatLength = 8;
+        Run(RightDrag(124, 127) + "key ctrl-s\nkey " + key + "\nwait 1\n");
+        const std::vector<int8_t> edited = SampleOf(1);
+        ASSERT_NE(edited, Counting(16));
+        Run("key ctrl-z\nwait 1\n");
+        EXPECT_EQ(SampleOf(1), Counting(16));
+        EXPECT_EQ(Instrument(*TheModule, 1).repeatStart, 2);
+        EXPECT_EQ(Instrument(*TheModule, 1).repeatLength, 8);
+        Run("key ctrl-r\nwait 1\n");
+        EXPECT_EQ(SampleOf(1), edited);
+    }
+}
+
+TEST_F(SampleRangeKeys, AnImportedSoundFileUndoes) {
+    SF_INFO info{};
+    info.samplerate = 22050;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(Path("TONE.WAV").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    const std::vector<short> frames(2205, 8000);
+    sf_write_short(file, frames.data(), static_cast<sf_count_t>(frames.size()));
+    sf_close(file);
+    // The load dialog's field: the mask cleared and the file's whole path typed.
+    std::string keys = "key alt-f3\nkey f10\n";
+    for (int i = 0; i < 5; ++i) keys += "key del\n";
+    Run(keys + "type " + Path("TONE.WAV") + "\nkey enter\nwait 1\n");
+    ASSERT_NE(Instrument(*TheModule, 1).length, 16);  // about 828 bytes at the engine's rate
+    Run("key ctrl-z\nwait 1\n");
+    EXPECT_EQ(SampleOf(1), Counting(16));
 }
 
 }  // namespace

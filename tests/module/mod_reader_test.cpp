@@ -444,6 +444,13 @@ TEST_F(ModReader, AppendsMODOnlyToNamesWithoutADot) {
     EXPECT_EQ(WithModExtension("a"), "a.MOD");
     EXPECT_EQ(WithModExtension("a."), "a.");
     EXPECT_EQ(WithModExtension(std::string(254, 'n')).size(), 255u);
+
+    // A file or a device that exists is named as it stands; a folder of the name is not.
+    WriteWholeFile(dir / "plain", file);
+    std::filesystem::create_directories(dir / "song");
+    EXPECT_EQ(WithModExtension("/dev/null"), "/dev/null");
+    EXPECT_EQ(WithModExtension(Path("plain")), Path("plain"));
+    EXPECT_EQ(WithModExtension(Path("song")), Path("song") + ".MOD");
 }
 
 }  // namespace

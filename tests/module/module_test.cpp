@@ -111,4 +111,49 @@ TEST_F(SampleBlockTest, ClearModuleReleasesBlocksAndSetsTheEmptyState) {
     FreeBlock(b);
 }
 
+TEST_F(SampleBlockTest, ABlockLivesUntilItsLastHolderLetsGo) {
+    headless::SetMemoryLimit(2048);
+    uint16_t segment = 0;
+    ASSERT_TRUE(AllocateBlock(segment, 64));  // 1024 bytes, one holder
+    EXPECT_FALSE(platform::BlockShared(segment));
+    platform::BlockRetain(segment);
+    EXPECT_TRUE(platform::BlockShared(segment));
+    FreeBlock(segment);
+    EXPECT_NE(SampleBytes(segment), nullptr);
+    EXPECT_FALSE(platform::BlockShared(segment));
+    uint16_t other = 0;
+    EXPECT_FALSE(AllocateBlock(other, 65));  // the held block still counts against the limit
+    FreeBlock(segment);
+    EXPECT_EQ(SampleBytes(segment), nullptr);
+    EXPECT_TRUE(AllocateBlock(other, 128));
+    platform::BlockRetain(0);  // harmless
+}
+
+TEST_F(SampleBlockTest, BytesChangedInPlaceNeverReachAnotherHolder) {
+    InstrumentRecord inst{};
+    inst.length = 20;
+    ASSERT_TRUE(AllocateBlock(inst.sampleSegment, 2));
+    const uint16_t first = inst.sampleSegment;
+    std::memset(SampleBytes(first), 5, 20);
+    // Alone: the block itself.
+    EXPECT_EQ(WritableSampleBytes(inst), SampleBytes(first));
+    // Shared: a copy of the instrument's own, the other holder keeps its bytes.
+    platform::BlockRetain(first);
+    int8_t* own = WritableSampleBytes(inst);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(inst.sampleSegment, first);
+    EXPECT_EQ(own[19], 5);
+    own[0] = 9;
+    EXPECT_EQ(SampleBytes(first)[0], 5);
+    EXPECT_FALSE(platform::BlockShared(first));
+    // Without memory for the copy: nothing to write, the instrument keeps the shared block.
+    platform::BlockRetain(inst.sampleSegment);
+    const uint16_t shared = inst.sampleSegment;
+    headless::SetMemoryLimit(64);
+    EXPECT_EQ(WritableSampleBytes(inst), nullptr);
+    EXPECT_EQ(inst.sampleSegment, shared);
+    InstrumentRecord none{};
+    EXPECT_EQ(WritableSampleBytes(none), nullptr);
+}
+
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(CellEditingTest, EditingGroupInEachSubColumn) {
     for (const EditCase& c : cases) {
         Cell(0, 0) = c.before;
         SubColumn = c.subColumn;
-        ModuleSaved = true;
+        BeginEditPath();  // the cell as the loaded song holds it
         std::string script;
         for (const char* k = c.keys; *k != '\0'; ++k) script += std::string("key ") + *k + "\n";
         Run(script);
@@ -67,7 +67,8 @@ TEST_F(CellEditingTest, EditingGroupInEachSubColumn) {
         EXPECT_TRUE(Same(got, c.after))
             << c.what << ": note " << int(got.note) << " param " << int(got.effectParam) << " command "
             << int(got.effectCommand) << " instrument " << int(got.instrument);
-        EXPECT_FALSE(ModuleSaved) << c.what;
+        // Unsaved exactly when the cell changed.
+        EXPECT_EQ(ModuleSaved, Same(c.before, c.after)) << c.what;
     }
 }
 
@@ -100,7 +101,7 @@ TEST_F(CellEditingTest, SpaceSharpPlusMinus) {
     for (const SignCase& c : cases) {
         Cell(0, 0) = c.before;
         SubColumn = c.subColumn;
-        ModuleSaved = true;
+        BeginEditPath();
         Run(std::string("key ") + c.key + "\n");
         EXPECT_TRUE(Same(Cell(0, 0), c.after)) << c.what;
         EXPECT_EQ(ModuleSaved, c.savedAfter) << c.what;

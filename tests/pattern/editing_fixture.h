@@ -1,5 +1,6 @@
 // The editor started on the empty module, ready to take more scripts.
 #pragma once
+#include "module/edit_path.h"
 #include "shell/editor_harness.h"
 #include "support/headless_test.h"
 

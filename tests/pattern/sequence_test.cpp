@@ -70,6 +70,7 @@ TEST_F(SequenceTest, ArrowsMoveThePositionAndStopAtBothEnds) {
     TheModule->patternCount = 3;
     TheModule->orders[0] = 1;
     TheModule->orders[1] = 2;
+    BeginEditPath();
     const OrderTable before = TheModule->orders;
     Run(ClickBack);
     EXPECT_EQ(SequencePosition, 0);
@@ -82,6 +83,7 @@ TEST_F(SequenceTest, ArrowsMoveThePositionAndStopAtBothEnds) {
 
     SequencePosition = 127;
     TheModule->orders[126] = 0;
+    BeginEditPath();
     Run(ClickOn);
     EXPECT_EQ(SequencePosition, 127);
     EXPECT_EQ(Shown(), AsShown("00 99 --"));

@@ -107,6 +107,11 @@ TEST_F(MainLoopTest, AHeldVolumeButtonStepsOncePausesThenRepeatsTenTimesASecond)
     Instrument(*TheModule, 1).volume = 40;
     Run("move 48 64\npress\nwait 66\nrelease\nwait 1\npress\nwait 2\nrelease\nwait 1\n");
     EXPECT_EQ(Instrument(*TheModule, 1).volume, 40 - 7 - 1);
+    // Each hold is one step to undo, however many steps of volume it made.
+    Run("key ctrl-z\nwait 1\n");
+    EXPECT_EQ(Instrument(*TheModule, 1).volume, 40 - 7);
+    Run("key ctrl-z\nwait 1\n");
+    EXPECT_EQ(Instrument(*TheModule, 1).volume, 40);
 }
 
 TEST_F(MainLoopTest, ShiftMarksInOneTrackAndStopsFollowingInAnother) {

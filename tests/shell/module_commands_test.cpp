@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/widgets.h"
+#include "module/edit_path.h"
 #include "module/mod_writer.h"
 #include "platform/directory.h"
 #include "platform/safe_file.h"
@@ -313,11 +314,12 @@ TEST_F(ModuleCommandsTest, TheModuleNameField) {
          "1" +
              std::string(16, ' '),
          false},
-        {"AB  CD" + std::string(14, ' '), "key enter", "AB  CD" + std::string(14, ' '), false},
+        // Confirmed as it was: nothing changed, nothing to save.
+        {"AB  CD" + std::string(14, ' '), "key enter", "AB  CD" + std::string(14, ' '), true},
     };
     for (const Case& c : cases) {
         std::memcpy(TheModule->name, c.name.data(), 20);
-        ModuleSaved = true;
+        BeginEditPath();  // the name as the loaded song holds it
         Run("click 100 179\n" + c.script + "\nmove 300 120");
         EXPECT_EQ(ModuleName(), c.expected) << c.script;
         EXPECT_EQ(ModuleSaved, c.saved) << c.script;

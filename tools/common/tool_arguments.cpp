@@ -62,6 +62,10 @@ CLI::Validator PatternCheck() {
         "0.." + std::to_string(MaxPatterns - 1));
 }
 
+CLI::Validator EngineCheck() {
+    return CLI::IsMember({"design", "standard"});
+}
+
 CLI::Validator NameCheck() {
     return CLI::Validator(
         [](std::string& text) -> std::string { return text.empty() ? "must name a file, not be empty" : ""; },

@@ -16,6 +16,8 @@ CLI::Validator SecondsCheck();
 // "--pattern": a pattern number from 0 to 59.
 CLI::Validator PatternCheck();
 
+// "--engine": design (the default) or standard.
+CLI::Validator EngineCheck();
 // A file name: anything but the empty text.
 CLI::Validator NameCheck();
 

@@ -7,12 +7,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/tool_arguments.h"
 #include "common/tool_module.h"
 #include "module/mod_reader.h"
 #include "module/module.h"
 #include "orvane_mod/subcommands.h"
 #include "playback/output.h"
 #include "playback/sequencer.h"
+#include "playback/standard/song_extras.h"
+#include "playback/standard/standard_player.h"
 
 namespace {
 
@@ -97,7 +100,7 @@ int SongLength(const Module& m) {
     return length;
 }
 
-void PrintJson(const Module& m, bool ok, const SongTime& time) {
+void PrintJson(const Module& m, bool ok, const SongTime& time, const standard::SongLength* standardTime) {
     nlohmann::json instruments = nlohmann::json::array();
     for (const InstrumentRecord& inst : m.instruments) {
         nlohmann::json entry = {{"name", Hex(inst.name, sizeof inst.name)},
@@ -120,17 +123,29 @@ void PrintJson(const Module& m, bool ok, const SongTime& time) {
                                 {"patternsCrc32", PatternsCrc32(m)},
                                 {"songTicks", time.ticks},
                                 {"songSeconds", time.soundBlasterSeconds}};
+    if (standardTime != nullptr) {
+        nlohmann::json withStandard = out;
+        withStandard["standardTicks"] = standardTime->ticks;
+        withStandard["standardSeconds"] = standardTime->seconds;
+        std::cout << withStandard.dump() << "\n";
+        return;
+    }
     std::cout << out.dump() << "\n";
 }
 
-void PrintSummary(const Module& m, bool ok, const SongTime& time) {
+void PrintSummary(const Module& m, bool ok, const SongTime& time, const standard::SongLength* standardTime) {
     const int songLength = SongLength(m);
     std::cout << "Name:          \"" << Printable(m.name, sizeof m.name) << "\"\n"
               << "Patterns:      " << int(m.patternCount) << "\n"
-              << "Song length:   " << songLength << "\n"
-              << "Play time:     " << Clock(time.soundBlasterSeconds) << " on the Sound Blaster, "
-              << Clock(time.speakerSeconds) << " on the speaker or the Covox (" << time.ticks << " ticks)\n"
-              << "Restart byte:  " << int(m.restartByte) << "\n"
+              << "Song length:   " << songLength << "\n";
+    if (standardTime != nullptr)
+        std::cout << "Play time:     " << Clock(standardTime->seconds) << " by the standard engine ("
+                  << standardTime->ticks << " ticks)\n";
+    else
+        std::cout << "Play time:     " << Clock(time.soundBlasterSeconds) << " on the Sound Blaster, "
+                  << Clock(time.speakerSeconds) << " on the speaker or the Covox (" << time.ticks
+                  << " ticks)\n";
+    std::cout << "Restart byte:  " << int(m.restartByte) << "\n"
               << "Orders:       ";
     for (int k = 0; k < songLength; ++k) std::cout << ' ' << int(m.orders[k]);
     std::cout << "\nInstruments with a sample:\n";
@@ -152,10 +167,15 @@ void AddInfoCommand(CLI::App& app, int& exitCode) {
     auto* cmd = app.add_subcommand("info", "Load a module as the editor does and print what was read");
     auto file = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
+    auto engine = std::make_shared<std::string>("design");
     cmd->add_option("FILE", *file, "module file (\".MOD\" is appended when the name has no \".\")")
         ->required();
     cmd->add_flag("--json", *json, "print one JSON object instead of the summary");
-    cmd->callback([&exitCode, file, json] {
+    cmd->add_option("--engine", *engine,
+                    "design (the default) or standard: whose rules the play time follows (standard: "
+                    "jumps, loops and delays followed, up to where the song comes back)")
+        ->check(EngineCheck());
+    cmd->callback([&exitCode, file, json, engine] {
         std::string why;
         if (!CanOpenModule(*file, why)) {
             std::cerr << "orvane-mod info: cannot open " << WithModExtension(*file) << ": " << why << "\n";
@@ -165,10 +185,16 @@ void AddInfoCommand(CLI::App& app, int& exitCode) {
         const ModulePtr m = MakeEmptyModule();
         const bool ok = LoadModuleFile(*file, *m);
         const SongTime time = MeasureSong(*m);
+        standard::SongLength standardTime{};
+        const bool useStandard = *engine == "standard";
+        if (useStandard) {
+            const standard::SongExtras extras = standard::ReadSongExtrasFile(*file, *m);
+            standardTime = standard::StandardSongLength(*m, &extras);
+        }
         if (*json)
-            PrintJson(*m, ok, time);
+            PrintJson(*m, ok, time, useStandard ? &standardTime : nullptr);
         else
-            PrintSummary(*m, ok, time);
+            PrintSummary(*m, ok, time, useStandard ? &standardTime : nullptr);
         exitCode = ok ? 0 : 1;
     });
 }

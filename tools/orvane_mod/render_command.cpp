@@ -32,6 +32,10 @@ struct RenderOptions {
     std::string pattern;
     std::string loops = "1";
     std::string seconds;
+    std::string engine = "design";
+    std::string rate;
+    bool stereo = false;
+    std::string separation;
 };
 
 constexpr int PullSamples = 1 << 17;
@@ -92,6 +96,16 @@ int Render(const RenderOptions& options) {
         std::cerr << "orvane-mod render: the output " << out << " is the module itself\n";
         return 2;
     }
+    if (options.engine == "standard")
+        return RenderStandard(
+            {options.file, out,
+             options.rate.empty() ? 48000u : static_cast<uint32_t>(std::stoul(options.rate)), options.stereo,
+             options.separation.empty() ? 100 : std::stoi(options.separation), loops, seconds},
+            *m);
+    if (!options.rate.empty() || options.stereo || !options.separation.empty()) {
+        std::cerr << "orvane-mod render: --rate, --stereo and --separation need --engine standard\n";
+        return 2;
+    }
 
     Progress progress;
     progress.enabled = ::isatty(STDERR_FILENO) != 0;
@@ -145,5 +159,16 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
         ->check(NameCheck());
     cmd->add_option("--seconds", options->seconds, "stop after this much audio (at most 86400, a day)")
         ->check(SecondsCheck());
+    cmd->add_option("--engine", options->engine,
+                    "design (the default: the output device's stream) or standard (16-bit PCM)")
+        ->check(EngineCheck());
+    cmd->add_option("--rate", options->rate,
+                    "with --engine standard: samples per second, 8000..96000 (default 48000)")
+        ->check(CLI::Range(8000, 96000));
+    cmd->add_flag("--stereo", options->stereo,
+                  "with --engine standard: stereo, channels 1 and 4 left, 2 and 3 right");
+    cmd->add_option("--separation", options->separation,
+                    "with --engine standard and --stereo: stereo separation in percent (default 100)")
+        ->check(CLI::Range(0, 100));
     cmd->callback([&exitCode, options] { exitCode = Render(*options); });
 }

@@ -12,6 +12,7 @@
 
 #include "common/tool_arguments.h"
 #include "common/tool_module.h"
+#include "module/editor_state.h"
 #include "module/module.h"
 #include "orvane_mod/subcommands.h"
 #include "platform/audio.h"
@@ -20,6 +21,7 @@
 #include "playback/output.h"
 #include "playback/sequencer.h"
 #include "playback/sound_driver.h"
+#include "playback/standard/standard_output.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ struct PlayOptions {
     std::string device = "sb";
     std::string pattern;
     std::string loops = "1";
+    std::string engine = "design";
 };
 
 constexpr int RefreshMs = 40;
@@ -50,6 +53,8 @@ int Play(const PlayOptions& options) {
     if (!platform::AudioDeviceOpen()) std::cerr << "orvane-mod play: no audio device, playing silently\n";
     OutputDevice = DeviceByName(options.device);
     EndAfterPasses = static_cast<uint32_t>(ParsedLoops(options.loops));
+    UseStandardEngine = options.engine == "standard";
+    ModuleFileName = options.file;  // what the file holds beside the module, for the standard engine
     Interrupted = 0;
     std::signal(SIGINT, OnInterrupt);
     StartPlayback(*m);
@@ -74,5 +79,9 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
     auto* cmd = app.add_subcommand("play", "Play a module through the audio device until its end or Ctrl-C");
     AddSongOptions(*cmd, options->file, options->device, "output device to sound like (default sb)",
                    options->pattern, options->loops);
+    cmd->add_option(
+           "--engine", options->engine,
+           "design (the default) or standard: every effect command, 16-bit sound at the device's rate")
+        ->check(EngineCheck());
     cmd->callback([&exitCode, options] { exitCode = Play(*options); });
 }

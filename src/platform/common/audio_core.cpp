@@ -1,5 +1,6 @@
 #include "platform/common/audio_core.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <mutex>
@@ -10,6 +11,9 @@ namespace platform {
 namespace {
 
 std::atomic<AudioHandler> Handler{nullptr};
+std::atomic<WideAudioHandler> WideHandler{nullptr};
+constexpr uint32_t FallbackDeviceRateHz = 48000;
+std::atomic<uint32_t> DeviceRateHz{FallbackDeviceRateHz};
 std::atomic<uint32_t> RateNumerator{1193182};
 std::atomic<uint32_t> RateDenominator{72};
 std::atomic<int> ToneHz{0};
@@ -28,6 +32,16 @@ void AudioSetHandler(AudioHandler handler) {
 }
 AudioHandler AudioGetHandler() {
     return Handler.load();
+}
+
+void AudioSetWideHandler(WideAudioHandler handler) {
+    WideHandler.store(handler);
+}
+WideAudioHandler AudioGetWideHandler() {
+    return WideHandler.load();
+}
+uint32_t AudioDeviceRateHz() {
+    return DeviceRateHz.load();
 }
 
 void AudioSetRate(uint32_t numerator, uint32_t denominator) {
@@ -61,6 +75,18 @@ void AudioCorePull(uint8_t* out, int count) {
     std::lock_guard<std::mutex> hold(StreamLock);
     InsideHandler = true;
     int done = 0;
+    if (WideAudioHandler wide = WideHandler.load()) {
+        // 16-bit samples carried as 8-bit ones.
+        constexpr int Chunk = 512;
+        int16_t wideSamples[Chunk];
+        for (; done < count; done += Chunk) {
+            const int run = std::min(Chunk, count - done);
+            wide(wideSamples, run);
+            for (int i = 0; i < run; ++i) out[done + i] = static_cast<uint8_t>((wideSamples[i] >> 8) + 128);
+        }
+        InsideHandler = false;
+        return;
+    }
     // The handler may remove itself part-way (the song ended); it still fills what it was given.
     if (AudioHandler handler = Handler.load()) {
         handler(out, count);
@@ -83,12 +109,28 @@ void AudioCorePull(uint8_t* out, int count) {
     InsideHandler = false;
 }
 
+bool AudioCorePullWide(int16_t* out, int count) {
+    if (WideHandler.load() == nullptr) return false;
+    std::lock_guard<std::mutex> hold(StreamLock);
+    WideAudioHandler wide = WideHandler.load();
+    if (wide == nullptr) return false;
+    InsideHandler = true;
+    wide(out, count);
+    InsideHandler = false;
+    return true;
+}
+
+void AudioCoreSetDeviceRate(uint32_t rateHz) {
+    DeviceRateHz.store(rateHz == 0 ? FallbackDeviceRateHz : rateHz);
+}
+
 void AudioCoreSetTone(int frequencyHz) {
     ToneHz.store(frequencyHz > 0 ? frequencyHz : 0);
 }
 
 void AudioCoreReset() {
     Handler.store(nullptr);
+    WideHandler.store(nullptr);
     RateNumerator.store(1193182);
     RateDenominator.store(72);
     ToneHz.store(0);

@@ -7,6 +7,10 @@ namespace platform::detail {
 
 // Fills count samples from the handler, or with the tone, or silence; holds the lock.
 void AudioCorePull(uint8_t* out, int count);
+// Fills count samples from the wide handler, holding the lock; false (nothing filled) when
+// none is set.
+bool AudioCorePullWide(int16_t* out, int count);
+void AudioCoreSetDeviceRate(uint32_t rateHz);
 void AudioCoreSetTone(int frequencyHz);
 void AudioCoreReset();
 void AudioCoreSetDeviceOpen(bool open);

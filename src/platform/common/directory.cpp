@@ -92,9 +92,10 @@ std::string WholePath(const std::string& dosPath) {
     return ec ? host.string() : whole.lexically_normal().string();
 }
 
-bool PathExists(const std::string& dosPath) {
+bool NamesExistingFile(const std::string& dosPath) {
     std::error_code ec;
-    return fs::exists(fs::symlink_status(HostPath(dosPath), ec));
+    const fs::path path = HostPath(dosPath);
+    return fs::exists(fs::symlink_status(path, ec)) && !fs::is_directory(fs::status(path, ec));
 }
 
 bool SameFile(const std::string& hostA, const std::string& hostB) {

@@ -11,12 +11,14 @@ namespace {
 struct Block {
     std::unique_ptr<uint8_t[]> bytes;
     uint32_t size = 0;
+    uint32_t holders = 0;
 };
 
 // Slot h holds the block of handle h; slot 0 stays empty so that 0 means none.
 std::vector<Block> Blocks(1);
 uint64_t LiveBytes = 0;
 uint64_t LimitBytes = 0;  // 0 = only the host's memory limits
+uint32_t Generation = 0;
 
 uint16_t AllocateLocked(uint32_t paragraphs) {
     if (paragraphs > static_cast<uint32_t>(MaxBlockParagraphs)) return 0;
@@ -29,6 +31,7 @@ uint16_t AllocateLocked(uint32_t paragraphs) {
     Blocks[slot].bytes.reset(new (std::nothrow) uint8_t[size]());
     if (!Blocks[slot].bytes) return 0;
     Blocks[slot].size = size;
+    Blocks[slot].holders = 1;
     LiveBytes += size;
     return static_cast<uint16_t>(slot);
 }
@@ -44,14 +47,28 @@ uint16_t BlockAllocate(uint32_t paragraphs) {
     return handle;
 }
 
+void BlockRetain(uint16_t handle) {
+    AudioLock();
+    if (handle != 0 && handle < Blocks.size() && Blocks[handle].bytes) ++Blocks[handle].holders;
+    AudioUnlock();
+}
+
 void BlockFree(uint16_t handle) {
     AudioLock();
-    if (handle != 0 && handle < Blocks.size() && Blocks[handle].bytes) {
+    if (handle != 0 && handle < Blocks.size() && Blocks[handle].bytes && --Blocks[handle].holders == 0) {
         LiveBytes -= Blocks[handle].size;
         Blocks[handle].bytes.reset();
         Blocks[handle].size = 0;
     }
     AudioUnlock();
+}
+
+uint32_t BlockTableGeneration() {
+    return Generation;
+}
+
+bool BlockShared(uint16_t handle) {
+    return handle != 0 && handle < Blocks.size() && Blocks[handle].bytes && Blocks[handle].holders > 1;
 }
 
 uint8_t* BlockData(uint16_t handle) {
@@ -70,6 +87,7 @@ void BlocksReset() {
     AudioLock();
     Blocks.clear();
     Blocks.resize(1);
+    ++Generation;
     LiveBytes = 0;
     LimitBytes = 0;
     AudioUnlock();

@@ -27,6 +27,10 @@ std::thread SilentTimer;
 std::atomic<bool> SilentTimerRun{false};
 
 void AudioCallback(void*, Uint8* stream, int lengthBytes) {
+    // The standard engine's samples are the device's own.
+    if (detail::AudioCorePullWide(reinterpret_cast<int16_t*>(stream),
+                                  lengthBytes / static_cast<int>(sizeof(int16_t))))
+        return;
     Render(Resampler, reinterpret_cast<int16_t*>(stream), lengthBytes / static_cast<int>(sizeof(int16_t)),
            AudioRateNumerator(), AudioRateDenominator(), DeviceRateHz.load(), detail::AudioCorePull);
 }
@@ -60,6 +64,7 @@ bool OpenDevice() {
     // wait for the sound library's device watch to wake, a tenth of a second before the window.
     if (Device == 0) return false;
     DeviceRateHz.store(static_cast<uint32_t>(have.freq));
+    detail::AudioCoreSetDeviceRate(static_cast<uint32_t>(have.freq));
     Resampler = HoldResampler{};
     SDL_PauseAudioDevice(Device, 0);
     return true;

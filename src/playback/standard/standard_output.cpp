@@ -1,0 +1,120 @@
+#include "playback/standard/standard_output.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "module/editor_state.h"
+#include "platform/audio.h"
+#include "playback/sequencer.h"
+#include "playback/standard/song_extras.h"
+#include "playback/standard/standard_player.h"
+
+bool UseStandardEngine = false;
+
+namespace {
+
+// The design's pitch step of a sound at hz: step 512 plays one byte per sample of the
+// speaker's rate.
+constexpr double DesignRateHz = 1193182.0 / 72;
+constexpr double PalClockHz = 3546894.6;
+
+// The audio thread owns these while the handler is set; the foreground only under the lock.
+std::unique_ptr<standard::SongExtras> Extras;
+std::unique_ptr<standard::StandardPlayer> Player;
+Module* PlayerModule = nullptr;
+uint16_t PublishedRow, PublishedPosition;
+std::atomic<bool> HandStarted{false};
+
+void Publish() {
+    const standard::StandardPlayer& p = *Player;
+    PublishedRow = static_cast<uint16_t>(p.RowPlaying() + 1);
+    PublishedPosition = static_cast<uint16_t>(p.PositionPlaying());
+    PlayPattern = static_cast<uint16_t>(p.PatternPlaying());
+    PlayPosition = PublishedPosition;
+    PlayRow = PublishedRow;
+    Speed = static_cast<uint8_t>(p.SpeedNow());
+    for (int q = 0; q < VoiceCount; ++q) {
+        const double hz = p.ChannelHz(q);
+        Voices[q].step = static_cast<uint16_t>(std::min(hz * 512 / DesignRateHz, 65535.0));
+        Voices[q].volume = static_cast<uint8_t>(std::min(p.Channel(q).outputVolume, int{MaxVoiceVolume}));
+    }
+}
+
+// What the foreground asked for since the last call: a restart (the play screen's F4 and F5
+// write the position and row), mutes, voices set by hand.
+void FollowForeground() {
+    standard::StandardPlayer& p = *Player;
+    const uint16_t row = PlayRow, position = PlayPosition;
+    if (row != PublishedRow || position != PublishedPosition) p.Restart(position, row);
+    for (int q = 0; q < VoiceCount; ++q) p.Mute(q, Channels[q].volumeMask == 0);
+    if (HandStarted.exchange(false)) {
+        for (int q = 0; q < VoiceCount; ++q) {
+            const Voice& v = Voices[q];
+            int instrument = 0;
+            for (int i = 1; i <= InstrumentCount && instrument == 0; ++i)
+                if (v.sampleSegment != 0 && Instrument(*PlayerModule, i).sampleSegment == v.sampleSegment)
+                    instrument = i;
+            const double hz = double(v.step) * DesignRateHz / 512;
+            const int period = hz > 0 ? static_cast<int>(std::lround(PalClockHz / hz)) : 0;
+            p.StartSample(q, instrument, period, v.volume * 64 / MaxVoiceVolume);
+        }
+    }
+}
+
+void StandardOutput(int16_t* out, int count) {
+    if (!Player || Playing == 0) {
+        std::fill(out, out + count, int16_t{0});
+        return;
+    }
+    FollowForeground();
+    const size_t done = Player->Render(out, static_cast<size_t>(count));
+    std::fill(out + done, out + count, int16_t{0});
+    Publish();
+    if (Player->Ended()) {
+        for (Voice& v : Voices) v.step = 0;
+        Playing = 0;
+        platform::AudioSetWideHandler(nullptr);
+    }
+}
+
+}  // namespace
+
+void StartStandardPlayback(Module& m) {
+    if (Playing != 0) return;
+    auto extras = std::make_unique<standard::SongExtras>(standard::ReadSongExtrasFile(ModuleFileName, m));
+    standard::PlayerOptions options;
+    options.rateHz = std::clamp(platform::AudioDeviceRateHz(), standard::MinRateHz, standard::MaxRateHz);
+    auto player = std::make_unique<standard::StandardPlayer>(m, options, extras.get());
+    // The tool's --loops; the program plays the song once, to where it comes back.
+    player->SetPasses(static_cast<int>(std::max<uint32_t>(EndAfterPasses, 1)));
+    platform::AudioLock();
+    ResetPlayState(m);
+    Extras = std::move(extras);
+    Player = std::move(player);
+    PlayerModule = &m;
+    HandStarted = false;
+    // Row 0 is under way before output begins, as with the design's engine; a song that ends
+    // at once does not start.
+    if (Player->BeginTick()) {
+        Playing = 1;
+        Publish();
+        platform::AudioSetRate(options.rateHz, 1);
+        platform::AudioSetWideHandler(StandardOutput);
+    }
+    platform::AudioUnlock();
+}
+
+void StopStandardPlayback() {
+    platform::AudioLock();
+    if (platform::AudioGetWideHandler() == StandardOutput) platform::AudioSetWideHandler(nullptr);
+    if (Player) Playing = 0;
+    Player.reset();
+    Extras.reset();
+    PlayerModule = nullptr;
+    platform::AudioUnlock();
+}
+
+void VoicesStartedByHand() {
+    HandStarted = true;
+}

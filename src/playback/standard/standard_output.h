@@ -1,0 +1,18 @@
+// Playing through the standard engine in the program: its 16-bit samples go to the audio
+// device at the device's rate, and the shared playback state (position, row, the voices' pitch
+// and volume, Playing) follows it, so the play screen and the sample screens work as they do
+// with the design's engine.
+#pragma once
+#include "module/module.h"
+
+// The program plays through the standard engine (chosen on its command line); false by default.
+extern bool UseStandardEngine;
+
+// Starts the standard engine on m, as StartPlayback does for the design's (called by it). The
+// module file last loaded gives the song length and the tempos the module in memory lacks.
+void StartStandardPlayback(Module& m);
+// Stops it (StopPlayback calls this); also when it is not playing.
+void StopStandardPlayback();
+
+// The sample test has written the four voices by hand: they sound from their start.
+void VoicesStartedByHand();
