@@ -5,10 +5,17 @@
 
 #include "playback/output.h"
 #include "playback/sequencer.h"
+#include "playback/standard/song_extras.h"
+#include "playback/standard/standard_player.h"
 
 namespace {
 
 void StopRender(SongRender& r) {
+    if (r.player) {
+        r.player.reset();
+        r.extras.reset();
+        return;
+    }
     StopPlayback();
     OutputDevice = r.savedDevice;
     EndAfterPasses = r.savedPasses;
@@ -39,8 +46,35 @@ bool StartSongRender(SongRender& r, Module& m, uint8_t device, uint32_t passes, 
     return true;
 }
 
+bool StartStandardSongRender(SongRender& r, const Module& m, uint32_t rateHz, uint32_t passes, double seconds,
+                             const std::string& moduleFile, const std::string& path) {
+    r.written = 0;
+    r.ended = false;
+    r.failed = false;
+    r.maxSamples = static_cast<uint64_t>(std::floor(seconds * rateHz));
+    if (!WavOpen(r.wav, path, rateHz, platform::Durability::Remakeable, 1, 16)) {
+        WavAbort(r.wav);
+        return false;
+    }
+    r.extras = std::make_shared<standard::SongExtras>(standard::ReadSongExtrasFile(moduleFile, m));
+    standard::PlayerOptions options;
+    options.rateHz = rateHz;
+    r.player = std::make_shared<standard::StandardPlayer>(m, options, r.extras.get());
+    r.player->SetPasses(static_cast<int>(passes));
+    return true;
+}
+
 bool RenderSongPiece(SongRender& r, uint64_t pieceSamples) {
     if (r.ended || r.failed || r.written >= r.maxSamples) return false;
+    if (r.player) {
+        const auto want = static_cast<size_t>(std::min(pieceSamples, r.maxSamples - r.written));
+        r.wideBuffer.resize(want);
+        const size_t got = r.player->Render(r.wideBuffer.data(), want);
+        r.ended = got < want;
+        r.failed = !WavWrite16(r.wav, r.wideBuffer.data(), got);
+        r.written += got;
+        return !r.ended && !r.failed && r.written < r.maxSamples;
+    }
     const auto want = static_cast<int>(std::min(pieceSamples, r.maxSamples - r.written));
     r.buffer.resize(static_cast<size_t>(want));
     RenderOutput(r.buffer.data(), want);

@@ -3,11 +3,17 @@
 // The tools' render command and the program's song export both write through it.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "module/module.h"
 #include "playback/wav_file.h"
+
+namespace standard {
+class StandardPlayer;
+struct SongExtras;
+}  // namespace standard
 
 struct SongRender {
     WavFile wav;
@@ -19,6 +25,10 @@ struct SongRender {
     uint8_t savedDevice = 0;
     uint32_t savedPasses = 0;
     std::vector<uint8_t> buffer;
+    // The standard engine's render instead of the design's, when it is given.
+    std::shared_ptr<standard::SongExtras> extras;
+    std::shared_ptr<standard::StandardPlayer> player;
+    std::vector<int16_t> wideBuffer;
 };
 
 // Starts writing m to path through device, ending after passes through the song or seconds of
@@ -26,6 +36,10 @@ struct SongRender {
 // why); nothing is playing then and the old file is as it was.
 bool StartSongRender(SongRender& r, Module& m, uint8_t device, uint32_t passes, double seconds,
                      const std::string& path);
+// The same through the standard engine: 16-bit mono at rateHz, as "orvane-mod render --engine
+// standard --rate" writes it; the module file moduleFile gives what the song in memory lacks.
+bool StartStandardSongRender(SongRender& r, const Module& m, uint32_t rateHz, uint32_t passes, double seconds,
+                             const std::string& moduleFile, const std::string& path);
 // Renders and writes the next piece of at most pieceSamples; false once the render is done:
 // the song ended, the cut was reached or a write failed.
 bool RenderSongPiece(SongRender& r, uint64_t pieceSamples);

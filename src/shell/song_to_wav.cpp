@@ -11,11 +11,14 @@
 #include "gui/modal.h"
 #include "gui/widgets.h"
 #include "module/editor_state.h"
+#include "platform/audio.h"
 #include "platform/directory.h"
 #include "platform/input.h"
 #include "playback/output.h"
 #include "playback/sequencer.h"
 #include "playback/song_render.h"
+#include "playback/standard/standard_output.h"
+#include "playback/standard/standard_player.h"
 
 namespace {
 
@@ -74,10 +77,16 @@ void SongToWav() {
     const std::string name = SelectFile("SONG TO WAV", "*.WAV", WavNameFor(ModuleFileName));
     if (name.empty()) return;
 
+    // The sound the user hears: the design's engine through the output device, or the
+    // standard engine at the audio device's rate (its length taken from the design's count).
     const uint8_t device = OutputDevice;
-    const DeviceRate rate = OutputRate(device);
     const DeviceRate ticks = TickRate(device);
     const double songSeconds = double(SongTicks(*TheModule, 1)) * ticks.denominator / ticks.numerator;
+    const DeviceRate rate =
+        UseStandardEngine
+            ? DeviceRate{std::clamp(platform::AudioDeviceRateHz(), standard::MinRateHz, standard::MaxRateHz),
+                         1}
+            : OutputRate(device);
     const auto totalSamples =
         static_cast<uint64_t>(std::min(songSeconds, LongestSeconds) * rate.numerator / rate.denominator);
     const auto piece = static_cast<uint64_t>(rate.numerator / rate.denominator / PiecesPerSecond);
@@ -89,7 +98,11 @@ void SongToWav() {
         return;
     }
     RenderScope scope;
-    if (!StartSongRender(scope.render, *TheModule, device, 1, LongestSeconds, path)) {
+    const bool started = UseStandardEngine
+                             ? StartStandardSongRender(scope.render, *TheModule, rate.numerator, 1,
+                                                       LongestSeconds, ModuleFileName, path)
+                             : StartSongRender(scope.render, *TheModule, device, 1, LongestSeconds, path);
+    if (!started) {
         ErrorBox("CANNOT WRITE " + name, WavErrorText(scope.render.wav));
         return;
     }

@@ -15,6 +15,7 @@
 #include "platform/safe_file.h"
 #include "playback/output.h"
 #include "playback/sequencer.h"
+#include "playback/standard/standard_output.h"
 #include "shown_picture.h"
 #include "support/module_builder.h"
 
@@ -68,6 +69,7 @@ protected:
     }
     void TearDown() override {
         platform::SetSafeWriteFaultAfterBytes(-1);
+        UseStandardEngine = false;
         fs::current_path(previous_);
         fs::remove_all(root_);
         HeadlessTest::TearDown();
@@ -134,6 +136,18 @@ TEST_F(SongToWavTest, EnterWritesWhatTheRenderToolWritesForTheDevice) {
         EXPECT_EQ(Playing, 0);
         fs::remove(wav);
     }
+}
+
+TEST_F(SongToWavTest, WithTheStandardEngineItWritesWhatThatEngineRendersAtTheAudioRate) {
+    if (!fs::exists(tool_)) GTEST_SKIP() << "orvane-mod is not built";
+    Start({"orvane", "SHORT.MOD"});
+    UseStandardEngine = true;
+    Run("key alt-w\nkey enter\nwait 140\n");
+    const Bytes written = FileBytes("SHORT.WAV");
+    ASSERT_GT(written.size(), 44u);
+    // 16-bit mono at the audio device's rate: 48,000 Hz without a device.
+    EXPECT_EQ(written[34], 16);
+    EXPECT_EQ(written, Rendered("SHORT.MOD", "sb --engine standard --rate 48000"));
 }
 
 TEST_F(SongToWavTest, TheSelectorProposesTheName) {
