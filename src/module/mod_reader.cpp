@@ -103,9 +103,10 @@ void ReadSample(FileCursor& file, InstrumentRecord& inst) {
 
 std::string WithModExtension(const std::string& name) {
     // A name that already names a file or a device (/dev/null) is taken as it stands; beside a
-    // folder of the song's name, the module file is still the name with ".MOD".
+    // folder of the song's name, the module file is still the name with ".MOD". The extension is
+    // never cut off a long name: the host refuses a name it cannot keep, and the box says so.
     if (name.find('.') != std::string::npos || platform::NamesExistingFile(name)) return name;
-    return (name + ".MOD").substr(0, 255);
+    return name + ".MOD";
 }
 
 namespace {

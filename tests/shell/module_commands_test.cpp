@@ -236,6 +236,20 @@ TEST_F(ModuleCommandsTest, ADeviceNamedAsTheSaveNameGetsNoExtension) {
     EXPECT_EQ(ModuleFileName, "/dev/null");
 }
 
+TEST_F(ModuleCommandsTest, ALongNameKeepsItsExtensionOrIsRefused) {
+    // 250 letters fit the host's limit of 255 for a name with ".MOD".
+    const std::string fits(250, 'F');
+    Run("key f2\n" + TypedName(fits));
+    EXPECT_EQ(Folder().count(fits + ".MOD"), 1u);
+    // 252 letters and ".MOD" do not: the save fails and nothing cut is written.
+    fs::remove(fits + ".MOD");
+    const auto before = Folder();
+    std::string clear;
+    for (int i = 0; i < 254; ++i) clear += "key backspace\n";
+    Run("key f2\nkey f10\nkey end\n" + clear + "type " + std::string(252, 'L') + "\nkey enter\nkey enter");
+    EXPECT_EQ(Folder(), before);
+}
+
 TEST_F(ModuleCommandsTest, SavedUnderANewNameFromTheSelectorAndLoadedBackIdentical) {
     Run("key f3\nkey down\nkey enter");  // B.MOD, with its sample
     TheModule->patterns[0][7][3].note = 0x13;
