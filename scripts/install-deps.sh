@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages the build needs that are not installed yet: what the
 # program and its tools need, and with --tests what the suite and the benchmarks need as well,
-# with --clang the compiler for the suite's second build.
+# with --clang the compiler for the suite's second build; with --only just the packages named
+# (the browser build).
 # Usage: scripts/install-deps.sh [--tests] [--clang] [extra package ...]
+#        scripts/install-deps.sh --only package ...
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libsndfile1-dev
@@ -12,13 +14,19 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
 clang_packages=(clang libclang-rt-dev)
 
 extra=()
-for arg in "$@"; do
-    case $arg in
-        --tests) packages+=("${test_packages[@]}") ;;
-        --clang) packages+=("${clang_packages[@]}") ;;
-        *) extra+=("$arg") ;;
-    esac
-done
+if [[ ${1:-} == --only ]]; then
+    shift
+    packages=()
+    extra=("$@")
+else
+    for arg in "$@"; do
+        case $arg in
+            --tests) packages+=("${test_packages[@]}") ;;
+            --clang) packages+=("${clang_packages[@]}") ;;
+            *) extra+=("$arg") ;;
+        esac
+    done
+fi
 packages+=("${extra[@]}")
 
 missing=()

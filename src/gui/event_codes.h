@@ -84,6 +84,8 @@ constexpr EventCode BothButtons = MouseBase + 3;
 
 // Not an input of the PC: a file was dropped on the window (PollEventOrDrop only).
 constexpr EventCode FileDropped = 3000;
+// Not an input either: the time given to a wait passed first (PollEventOrDropWithin only).
+constexpr EventCode TimedOut = 3001;
 
 // Raw keyboard-port bytes, as LastScanCode holds them while the raw handler is installed.
 // clang-format off

@@ -78,30 +78,52 @@ void ResetPointer() {
 
 namespace {
 
+constexpr int TimedWaitStepMs = 5;
+
+// One wait of the platform for input. With timeLeftMs at 0 or more the wait is one short step
+// taken from that time, and false once the time is used up; without it (nullptr) the wait is until
+// the next picture.
+bool WaitAStep(int* timeLeftMs) {
+    if (timeLeftMs == nullptr) {
+        platform::WaitForInput(platform::UntilNextPicture);
+        return true;
+    }
+    if (*timeLeftMs <= 0) return false;
+    const int ms = std::min(*timeLeftMs, TimedWaitStepMs);
+    platform::WaitForInput(ms);
+    *timeLeftMs -= ms;
+    return true;
+}
+
 // Waits for a key or a button, following the pointer meanwhile; with endOnDrop a file dropped
-// on the window ends the wait too.
-void WaitForEvent(bool endOnDrop) {
+// on the window ends the wait too. With timeLeftMs the wait also ends, false, when that time
+// has passed.
+bool WaitForEvent(bool endOnDrop, int* timeLeftMs = nullptr) {
     const auto dropped = [endOnDrop] { return endOnDrop && platform::DropPending(); };
     for (;;) {
         PointerX = MouseX();
         PointerY = MouseY();
         DrawPointer(true);
+        bool waited = true;
         if (MousePresent) {
-            while (!ButtonDown() && !platform::KeyPressed() && !dropped() && MouseX() == PointerX &&
+            while (waited && !ButtonDown() && !platform::KeyPressed() && !dropped() && MouseX() == PointerX &&
                    MouseY() == PointerY) {
-                platform::WaitForInput(platform::UntilNextPicture);
+                waited = WaitAStep(timeLeftMs);
             }
         } else {
-            while (!platform::KeyPressed() && !dropped()) platform::WaitForInput(platform::UntilNextPicture);
+            while (waited && !platform::KeyPressed() && !dropped()) waited = WaitAStep(timeLeftMs);
         }
         DrawPointer(false);
-        if (platform::KeyPressed() || dropped()) return;
-        if (MousePresent && ButtonDown()) return;
+        if (platform::KeyPressed() || dropped()) return true;
+        if (MousePresent && ButtonDown()) return true;
+        if (!waited) return false;
+        // The pointer moved; hiding it waited for a picture, which the time left pays for.
+        if (timeLeftMs) *timeLeftMs -= 1000 / platform::PicturesPerSecond;
     }
 }
 
-EventCode ReadEvent(bool endOnDrop) {
-    WaitForEvent(endOnDrop);
+EventCode ReadEvent(bool endOnDrop, int* timeLeftMs = nullptr) {
+    if (!WaitForEvent(endOnDrop, timeLeftMs)) return TimedOut;
     if (platform::KeyPressed()) {
         const uint8_t character = platform::ReadKey();
         if (character != 0) return character;
@@ -119,6 +141,10 @@ EventCode PollEvent() {
 
 EventCode PollEventOrDrop() {
     return ReadEvent(true);
+}
+
+EventCode PollEventOrDropWithin(int& timeLeftMs) {
+    return ReadEvent(true, &timeLeftMs);
 }
 
 void WaitInput() {

@@ -21,6 +21,9 @@ EventCode PollEvent();
 // As PollEvent, but a file dropped on the window also ends the wait, giving FileDropped; the
 // file waits in the platform for the caller to take. Only the main loop takes drops.
 EventCode PollEventOrDrop();
+// As PollEventOrDrop, for at most timeLeftMs milliseconds of waiting, which the wait uses up:
+// TimedOut when they are gone before an event came.
+EventCode PollEventOrDropWithin(int& timeLeftMs);
 void WaitInput();
 bool MouseIn(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 bool MouseIn(const HitRect& rect);

@@ -29,8 +29,9 @@ uint16_t KeyStep(int key) {
     return NoteStep(static_cast<uint8_t>((key / 4 + 1) * 16 + 3 * (key % 4)));
 }
 
-// Starts the instrument from its first byte on all four voices in unison. The player never
-// sees a voice half-written: the stream is held while they change.
+}  // namespace
+
+// The player never sees a voice half-written: the stream is held while they change.
 void SoundOnAllVoices(const InstrumentRecord& inst, uint16_t step) {
     platform::AudioLock();
     Voice& first = Voices[0];
@@ -48,6 +49,8 @@ void SoundOnAllVoices(const InstrumentRecord& inst, uint16_t step) {
     VoicesStartedByHand();
     platform::AudioUnlock();
 }
+
+namespace {
 
 void DrawKeys() {
     TextFore = 0;

@@ -28,6 +28,8 @@ std::string SampleFileName;
 uint8_t RangeInstrument;
 uint16_t RangeFirst;
 uint16_t RangeLast;
+uint8_t EditStep;
+bool NotePreview;
 
 void InitEditorState() {
     CurrentInstrument = 1;
@@ -50,6 +52,8 @@ void InitEditorState() {
     RangeInstrument = 0;
     RangeFirst = 0;
     RangeLast = 0;
+    EditStep = 0;
+    NotePreview = false;
 }
 
 void ResetEditorState() {

@@ -36,6 +36,8 @@ extern std::string SampleFileName;
 extern uint8_t RangeInstrument;
 extern uint16_t RangeFirst;
 extern uint16_t RangeLast;
+extern uint8_t EditStep;  // 0..9 rows the cursor moves down once a cell's entry is complete
+extern bool NotePreview;  // a note typed in the editor sounds on the current instrument
 
 // The fields' values at start-up. StartDirectory, ModuleFileName and ModuleFilePath come from
 // the machine and the command line and are left alone.

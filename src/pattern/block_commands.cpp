@@ -5,6 +5,7 @@
 #include "gui/event_codes.h"
 #include "module/editor_state.h"
 #include "pattern/pattern_view.h"
+#include "pattern/transpose.h"
 #include "platform/input.h"
 
 void CopyBlock() {
@@ -47,6 +48,12 @@ void BlockCommand() {
             case 'H':
                 BlockBeginRow = -1;
                 BlockEndRow = -1;
+                break;
+            case 'U':
+                TransposeBlock(+1);
+                break;
+            case 'D':
+                TransposeBlock(-1);
                 break;
             default:
                 break;

@@ -1,10 +1,14 @@
 #include "pattern/cell_editing.h"
 
+#include <algorithm>
+
 #include "gui/event_codes.h"
 #include "module/editor_state.h"
 #include "pattern/pattern_view.h"
 
 namespace {
+
+constexpr int LastRow = 63;
 
 PatternCell& CursorCell() {
     return TheModule->patterns[CurrentPattern][CurrentRow][CurrentTrack];
@@ -18,6 +22,38 @@ void SetRow(int row) {
 
 bool IsDigit(uint16_t code) {
     return code >= '0' && code <= '9';
+}
+
+// Where the digits typed one after another went, and how many there were: the instrument
+// number and the effect's parameter are complete with their second digit.
+struct EntryPlace {
+    uint8_t pattern;
+    uint8_t row;
+    uint8_t track;
+    uint8_t subColumn;
+    bool operator==(const EntryPlace&) const = default;
+};
+EntryPlace DigitPlace{};
+int DigitsTyped = 0;
+
+EntryPlace CursorPlace() {
+    return {CurrentPattern, CurrentRow, CurrentTrack, SubColumn};
+}
+
+// A key of the editing group completes the cell's entry: the octave digit of a note, the second
+// digit in a row of an instrument number or an effect's parameter.
+bool CompletesEntry(uint16_t code) {
+    if (!IsDigit(code)) {
+        DigitsTyped = 0;
+        return false;
+    }
+    const EntryPlace here = CursorPlace();
+    if (here != DigitPlace) DigitsTyped = 0;
+    DigitPlace = here;
+    ++DigitsTyped;
+    const bool complete = SubColumn == 0 ? code <= '7' : DigitsTyped >= 2;
+    if (complete) DigitsTyped = 0;
+    return complete;
 }
 
 void EditNote(PatternCell& cell, uint16_t code) {
@@ -128,6 +164,7 @@ void EditEffect(PatternCell& cell, uint16_t code) {
 }  // namespace
 
 void MoveCursor(uint16_t code) {
+    DigitsTyped = 0;
     switch (code) {
         case KeyHome:
             SetRow(0);
@@ -215,6 +252,7 @@ void PlusKey() {
 
 void EditCell(uint16_t code) {
     PatternCell& cell = CursorCell();
+    const bool complete = CompletesEntry(code);
     if (SubColumn == 0) {
         EditNote(cell, code);
     } else if (SubColumn == 1) {
@@ -222,4 +260,11 @@ void EditCell(uint16_t code) {
     } else {
         EditEffect(cell, code);
     }
+    // With an edit step the cursor moves on to the next cell to fill; 0 keeps it in place.
+    if (complete && EditStep > 0) SetRow(std::min(CurrentRow + EditStep, LastRow));
+}
+
+void SetEditStep(uint8_t rows) {
+    EditStep = rows;
+    DigitsTyped = 0;
 }

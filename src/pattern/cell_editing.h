@@ -14,5 +14,8 @@ void SharpenNote();
 void MinusKey();
 // "+": portamento up in the effect sub-column.
 void PlusKey();
-// Digits, "<", ">" and capital letters.
+// Digits, "<", ">" and capital letters. Once the cell's entry is complete (a note's octave
+// digit, an instrument's or a parameter's second digit) the cursor moves EditStep rows down.
 void EditCell(uint16_t code);
+// Alt-0 .. Alt-9: the rows the cursor moves down after a complete entry.
+void SetEditStep(uint8_t rows);

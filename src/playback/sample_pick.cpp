@@ -112,6 +112,8 @@ uint32_t PickBytes(int8_t* out, int count, const int8_t* bytes, uint32_t blockBy
         else if (increment <= 1280)
             done = PickByWindows<4>(out, count, bytes, blockBytes, at, increment);
     }
+#else
+    (void)blockBytes;  // only the windows need the block's length
 #endif
     return PickOneByOne(out + done, count - done, bytes, at, increment);
 }

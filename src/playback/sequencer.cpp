@@ -14,6 +14,7 @@ std::array<ChannelEffects, VoiceCount> Channels;
 std::atomic<uint32_t> RowsPlayed;
 std::atomic<uint32_t> TicksMixed;
 std::atomic<bool> SongEnded;
+std::atomic<bool> LoopPlay;
 std::atomic<uint32_t> SongPasses;
 std::atomic<uint32_t> EndAfterPasses;
 
@@ -115,6 +116,7 @@ void InitSequencer() {
     for (Voice& v : Voices) SetVoice(v, 0, 0, 0, 0);
     ResetChannelsAndCounters();
     EndAfterPasses = 0;
+    LoopPlay = false;
 }
 
 void ResetPlayState(Module& m) {
@@ -134,13 +136,18 @@ void RowStep() {
     uint16_t row = PlayRow;
     uint16_t pattern = PlayPattern;
     if (row > LastRow) {
-        const uint16_t position = static_cast<uint16_t>(PlayPosition + 1);
+        uint16_t position = static_cast<uint16_t>(PlayPosition + 1);
         PlayPosition = position;
         PlayRow = 0;
         row = 0;
         if (position >= OrderCount || m.orders[position] >= FirstEndMark) {
-            SongEnded = true;
-            return;
+            if (!LoopPlay.load(std::memory_order_relaxed)) {
+                SongEnded = true;
+                return;
+            }
+            // Round again from the first entry, with the voices and the speed as they are.
+            position = 0;
+            PlayPosition = position;
         }
         pattern = m.orders[position];
         PlayPattern = pattern;

@@ -53,6 +53,10 @@ extern std::atomic<uint32_t> TicksMixed;
 
 // Set by RowStep when the song ends; the output side then stops playback.
 extern std::atomic<bool> SongEnded;
+// Loop play: where the song would end at an end mark or after entry 127, it goes round to order
+// position 0 instead (an entry 0 of 60 or more still ends it). Off at start; the play screen's
+// loop play sets it while it runs.
+extern std::atomic<bool> LoopPlay;
 // The song's end as players count it: a row step that comes back to an order position and row
 // already played since the start, or since the last such return, completes one pass.
 extern std::atomic<uint32_t> SongPasses;

@@ -148,3 +148,25 @@ void PlayCurrentPattern() {
     }
     DrawSequence();
 }
+
+namespace {
+
+// Loop play while the scope lasts.
+struct LoopScope {
+    LoopScope() { LoopPlay.store(true, Relaxed); }
+    ~LoopScope() { LoopPlay.store(false, Relaxed); }
+    LoopScope(const LoopScope&) = delete;
+    LoopScope& operator=(const LoopScope&) = delete;
+};
+
+}  // namespace
+
+void LoopPlayModule() {
+    const LoopScope loop;
+    PlayModule();
+}
+
+void LoopPlayCurrentPattern() {
+    const LoopScope loop;
+    PlayCurrentPattern();
+}

@@ -10,6 +10,10 @@ void PlayModule();
 // Plays the current pattern once (F5 and its button); the order table and the selected
 // sequence position are as before afterwards.
 void PlayCurrentPattern();
+// Shift-F4 and Shift-F5: the same, going round at the end of the song or the pattern instead
+// of stopping, until Esc.
+void LoopPlayModule();
+void LoopPlayCurrentPattern();
 
 // The keys of one pass, by LastScanCode as this pass and the pass before found it: "1".."4"
 // flip their channel's volumeMask when they go down (a held or repeated key flips it once),

@@ -1,4 +1,5 @@
-// The help pages: sixteen pages of reference lines in a ring, paged with a choice bar.
+// The help pages: sixteen pages of reference lines in a ring, paged with a choice bar, and our
+// own pages of the newer keys after them.
 #include "shell/help_screens.h"
 
 #include <array>
@@ -13,7 +14,11 @@
 
 namespace {
 
-constexpr int PageCount = 16;
+// The sixteen reference pages, then the pages of the newer keys: "Next" from page 15 goes on
+// to them and from the last of them back to page 0, while "Previous" on page 0 still shows
+// page 15, as it did before they came.
+constexpr int ReferencePageCount = 16;
+constexpr int PageCount = 18;
 constexpr int16_t LineX = 72;
 
 struct HelpLine {
@@ -40,9 +45,11 @@ constexpr std::array<std::string_view, PageCount> PageTitles = {
     "< LES EFFETS AMIGA (CMD) >",       // 13
     "< LE FORMAT MOD >",                // 14
     "",                                 // 15
+    "< AUTRES COMMANDES DE L'EDITEUR >", // 16
+    "< AUTRES COMMANDES DES SAMPLES >", // 17
 };
 
-constexpr std::array<HelpLine, 98> HelpLines = {{
+constexpr std::array<HelpLine, 115> HelpLines = {{
     { 0,  64, "<F2>/<F3> SAVE/LOAD THE MODULE"},
     { 0,  72, "        PRESS <F10> TO SELECT MASK"},
     { 0,  88, "<F4>    PLAY THE CURRENT MODULE"},
@@ -141,6 +148,23 @@ constexpr std::array<HelpLine, 98> HelpLines = {{
     {14,  80, "+043CH+(NUM_PATTERNS)*400H"},
     {14,  96, "  LES SAMPLES DES 31 INSTRUMENTS SE SUIVENT"},
     {14, 104, "LEUR TAILLE EST INSCRITE DANS LE HEADER."},
+    {16,  64, "<CTRL-Z> UNDO THE LAST CHANGE  <CTRL-R> REDO"},
+    {16,  72, "<ALT-0>..<ALT-9> EDIT STEP: ROWS THE CURSOR"},
+    {16,  80, "        GOES DOWN AFTER EACH WHOLE ENTRY"},
+    {16,  88, "<ALT-P> NOTE PREVIEW ON/OFF"},
+    {16,  96, "<CTRL-KU>/<CTRL-KD> BLOCK   SEMITONE UP/DOWN"},
+    {16, 104, "<ALT-Q>/<ALT-A>     TRACK   SEMITONE UP/DOWN"},
+    {16, 112, "<CTRL-Q>/<CTRL-A>   PATTERN SEMITONE UP/DOWN"},
+    {16, 120, "<ALT-C>/<ALT-V>     COPY/PASTE THE TRACK"},
+    {16, 128, "<CTRL-C>/<CTRL-V>   COPY/PASTE THE PATTERN"},
+    {16, 136, "                    (FROM THE CURSOR'S ROW)"},
+    {16, 144, "<SHIFT-F4>/<SHIFT-F5> LOOP SONG/PATTERN"},
+    {17,  64, "<ALT-W> WRITE THE SONG TO A .WAV FILE"},
+    {17,  80, "DRAG WITH THE RIGHT BUTTON ON THE SAMPLE"},
+    {17,  88, "  TO SELECT A RANGE, THEN <CTRL-S> AND:"},
+    {17, 104, "  <X> CUT       <C> COPY      <V> PASTE"},
+    {17, 112, "  <K> CROP      <R> REVERSE"},
+    {17, 120, "  <I> FADE IN   <O> FADE OUT  <N> NORMALISE"},
 }};
 // clang-format on
 
@@ -164,7 +188,7 @@ void ShowHelp() {
         if (choice == 1) {
             page = (page + 1) % PageCount;
         } else if (choice == 2) {
-            page = (page + PageCount - 1) % PageCount;
+            page = page == 0 ? ReferencePageCount - 1 : page - 1;
         } else {
             break;
         }

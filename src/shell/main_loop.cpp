@@ -1,9 +1,11 @@
 #include "shell/main_loop.h"
 
 #include <array>
+#include <string>
 
 #include "gui/command_tables.h"
 #include "instrument/instrument_panel.h"
+#include "instrument/note_preview.h"
 #include "instrument/sample_files.h"
 #include "instrument/sample_range.h"
 #include "instrument/sample_test.h"
@@ -13,6 +15,8 @@
 #include "pattern/cell_editing.h"
 #include "pattern/pattern_view.h"
 #include "pattern/sequence.h"
+#include "pattern/track_clipboard.h"
+#include "pattern/transpose.h"
 #include "platform/console.h"
 #include "platform/input.h"
 #include "playscreen/play_screen.h"
@@ -74,6 +78,41 @@ void MoveSequencePosition(int delta) {
     SetSequenceEntry(static_cast<int16_t>(SequencePosition + delta), OrderAt(SequencePosition));
 }
 
+// Alt-1 .. Alt-9 set a step of 1 to 9 rows, Alt-0 none.
+void EditStepKey(EventCode code) {
+    const auto rows = static_cast<uint8_t>(code == KeyAlt0 ? 0 : code - KeyAlt1 + 1);
+    SetEditStep(rows);
+    ShowTitleNote("< EDIT STEP " + std::to_string(rows) + " >");
+}
+
+void ToggleNotePreview() {
+    NotePreview = !NotePreview;
+    if (!NotePreview) StopNotePreview();
+    ShowTitleNote(NotePreview ? "< NOTE PREVIEW ON >" : "< NOTE PREVIEW OFF >");
+}
+
+// The key's command; then, with the preview on and in the note sub-column, the note the cell
+// holds sounds when the key was a note's: a letter, an octave digit, or "#" or "-" that took.
+void EnterWithPreview(EventCode code, void (*edit)(EventCode)) {
+    const bool noteColumn = SubColumn == 0;
+    const PatternCell& cell = TheModule->patterns[CurrentPattern][CurrentRow][CurrentTrack];
+    const uint8_t before = cell.note;
+    edit(code);  // with an edit step the cursor moves on; cell stays the one typed into
+    if (!NotePreview || !noteColumn) return;
+    const bool noteKey = (code >= 'A' && code <= 'G') || (code >= '0' && code <= '7') ||
+                         ((code == '#' || code == '-') && cell.note != before);
+    if (noteKey) PreviewNote(cell.note);
+}
+
+// The keys of typing into the pattern: the cells' keys, the cursor keys, the step and the
+// preview switch. A sounding preview and a note in the title line stay under them; every other
+// command first stops the one, so nothing else finds the player busy or the samples in use, and
+// takes back the other, so no screen opens over a note that is no longer true.
+bool IsTypingKey(EventCode code) {
+    return (code >= KeySpace && code <= '~') || (code >= KeyHome && code <= KeyPgDn) ||
+           (code >= KeyAlt1 && code <= KeyAlt0) || code == KeyAltP;
+}
+
 // The screen follows the song back (or on again); with nothing to take back nothing happens.
 void UndoKey() {
     if (UndoChange()) DrawMainScreen();
@@ -133,13 +172,13 @@ const auto KeyCommands = std::to_array<KeyCommand>({
     {KeyCtrlR,  KeyCtrlR,  [](EventCode) { RedoKey(); }},
     {KeyCtrlS,  KeyCtrlS,  [](EventCode) { SampleRangeCommand(); }},
     {KeySpace,  KeySpace,  [](EventCode) { ClearField(); }},
-    {'#',       '#',       [](EventCode) { SharpenNote(); }},
+    {'#',       '#',       [](EventCode c) { EnterWithPreview(c, [](EventCode) { SharpenNote(); }); }},
     {'+',       '+',       [](EventCode) { PlusKey(); }},
-    {'-',       '-',       [](EventCode) { MinusKey(); }},
-    {'0',       '9',       EditCell},
+    {'-',       '-',       [](EventCode c) { EnterWithPreview(c, [](EventCode) { MinusKey(); }); }},
+    {'0',       '9',       [](EventCode c) { EnterWithPreview(c, EditCell); }},
     {'<',       '<',       EditCell},
     {'>',       '>',       EditCell},
-    {'A',       'Z',       EditCell},
+    {'A',       'Z',       [](EventCode c) { EnterWithPreview(c, EditCell); }},
     {KeyAltW,   KeyAltW,   [](EventCode) { SongToWav(); }},
     {KeyAltX,   KeyAltX,   [](EventCode) { QuitCommand(); }},
     {KeyF1,     KeyF1,     [](EventCode) { ShowHelp(); }},
@@ -159,12 +198,28 @@ const auto KeyCommands = std::to_array<KeyCommand>({
     {KeyAltF3,  KeyAltF3,  [](EventCode) { LoadSample(""); }},
     {KeyAltF4,  KeyAltF4,  [](EventCode) { BrowseBank(); }},
     {KeyAltF5,  KeyAltF5,  [](EventCode) { TestSample(); }},
+    {KeyAlt1,   KeyAlt0,   EditStepKey},
+    {KeyAltP,   KeyAltP,   [](EventCode) { ToggleNotePreview(); }},
+    {KeyAltQ,   KeyAltQ,   [](EventCode) { TransposeTrack(+1); }},
+    {KeyAltA,   KeyAltA,   [](EventCode) { TransposeTrack(-1); }},
+    {KeyCtrlQ,  KeyCtrlQ,  [](EventCode) { TransposePattern(+1); }},
+    {KeyCtrlA,  KeyCtrlA,  [](EventCode) { TransposePattern(-1); }},
+    {KeyAltC,   KeyAltC,   [](EventCode) { CopyTrack(); ShowTitleNote("< TRACK COPIED >"); }},
+    {KeyAltV,   KeyAltV,   [](EventCode) { PasteTrack(); }},
+    {KeyCtrlC,  KeyCtrlC,  [](EventCode) { CopyPattern(); ShowTitleNote("< PATTERN COPIED >"); }},
+    {KeyCtrlV,  KeyCtrlV,  [](EventCode) { PastePattern(); }},
+    {KeyShiftF4, KeyShiftF4, [](EventCode) { LoopPlayModule(); }},
+    {KeyShiftF5, KeyShiftF5, [](EventCode) { LoopPlayCurrentPattern(); }},
 });
 // clang-format on
 
 }  // namespace
 
 void DispatchEvent(EventCode code) {
+    if (!IsTypingKey(code)) {
+        StopNotePreview();
+        RestoreTitle();
+    }
     BeginCommand();
     // A left click and Enter both act on the control under the pointer.
     if (code == LeftClick || code == KeyEnter)
@@ -179,15 +234,22 @@ void DispatchEvent(EventCode code) {
 void MainLoopStep() {
     DrawEditCursor(9);
     ShiftWasDown = ShiftDown;
-    EventCode code = PollEventOrDrop();
+    EventCode code = TitleNoteShown() ? PollEventOrDropWithin(TitleNoteMsLeft) : PollEventOrDrop();
+    if (code == TimedOut) {
+        RestoreTitle();
+        return;
+    }
     if (code == FileDropped) {
         DrawEditCursor(5);
+        StopNotePreview();
         BeginCommand();
         LoadDroppedModule();
         EndCommand();
         return;
     }
     ShiftDown = platform::ShiftState();
+    // Shift is part of these keys: they mark no block.
+    if (code == KeyShiftF4 || code == KeyShiftF5) ShiftDown = false;
     if (ShiftDown && !ShiftWasDown) {
         // A Shift key went down since the last event: a block starts at the cursor.
         BlockTrack = CurrentTrack;

@@ -14,9 +14,21 @@
 
 const std::string_view TitleText = "< THE ORVANE v 2.41 BY ITS DEVELOPERS >";
 
+int TitleNoteMsLeft = 0;
+
 namespace {
 
 constexpr size_t FileNameFieldChars = 13;
+
+// The frame's top line inside its edges, where the title's caption stands, and its pixels
+// while a note covers it.
+constexpr int16_t TitleLineX = 1;
+constexpr int16_t TitleLineY = 1;
+constexpr int16_t TitleLineW = 318;
+constexpr int16_t TitleLineH = 8;
+constexpr int TitleNoteMs = 1000;
+std::array<uint8_t, TitleLineW * TitleLineH> TitlePixels;
+bool TitleCovered = false;
 
 struct ButtonElement {
     int16_t x, y, w, h;
@@ -94,6 +106,8 @@ void DrawTexts(const auto& texts) {
 
 void DrawMainScreen() {
     DrawButton(0, 0, 320, 200, false, TitleText);
+    TitleCovered = false;  // the title is whole again
+    TitleNoteMsLeft = 0;
     DrawButtons(CommandButtons);
     DrawTexts(SequenceArrows);
     DrawButtons(SequenceButtons);
@@ -130,4 +144,30 @@ void DrawFileNameField() {
 void DrawModuleNameField() {
     DrawButton(64, 175, 83, 9, true,
                std::string_view(reinterpret_cast<const char*>(TheModule->name), sizeof TheModule->name));
+}
+
+void ShowTitleNote(std::string_view text) {
+    if (!TitleCovered) SaveRect(TitlePixels.data(), TitleLineX, TitleLineY, TitleLineW, TitleLineH);
+    TitleCovered = true;
+    TitleNoteMsLeft = TitleNoteMs;
+    FillRect(TitleLineX, TitleLineY, TitleLineX + TitleLineW - 1, TitleLineY + TitleLineH - 1, BevelFace);
+    // Placed and coloured as the frame's own caption.
+    const uint8_t savedFore = TextFore;
+    const uint8_t savedBack = TextBack;
+    TextFore = BevelDark;
+    TextBack = BevelFace;
+    const int n = static_cast<int>(text.size());
+    DrawText(static_cast<int16_t>(FrameWidth / 2 + 1 - (FontMetrics.cellWidth / 2) * n), 2, text);
+    TextFore = savedFore;
+    TextBack = savedBack;
+}
+
+bool TitleNoteShown() {
+    return TitleCovered;
+}
+
+void RestoreTitle() {
+    if (TitleCovered) RestoreRect(TitlePixels.data(), TitleLineX, TitleLineY, TitleLineW, TitleLineH);
+    TitleCovered = false;
+    TitleNoteMsLeft = 0;
 }

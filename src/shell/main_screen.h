@@ -13,3 +13,12 @@ void DrawMainScreen();
 void DrawFileNameField();
 // The module's 20 name bytes in a sunken field.
 void DrawModuleNameField();
+
+// A short note in the frame's top line, in place of the title, for about a second of waiting
+// in the main loop: shown by ShowTitleNote, put back by RestoreTitle when TitleNoteMsLeft has
+// been used up. The title's pixels come back exactly.
+void ShowTitleNote(std::string_view text);
+bool TitleNoteShown();
+void RestoreTitle();
+// The waiting time the note has left, which the main loop's wait uses up.
+extern int TitleNoteMsLeft;

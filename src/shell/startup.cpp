@@ -9,6 +9,7 @@
 #include "module/edit_path.h"
 #include "module/editor_state.h"
 #include "module/mod_reader.h"
+#include "pattern/track_clipboard.h"
 #include "platform/console.h"
 #include "platform/directory.h"
 #include "platform/safe_file.h"
@@ -110,6 +111,7 @@ void StartEditor() {
     PaletteRamp(56, 63);
 
     InitEditorState();
+    ClearTrackClipboard();
     std::memset(static_cast<void*>(TheModule), 0, sizeof(Module));
     // A first load that fails leaves the song empty.
     ClearModule(*TheModule);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "gui_fixture.h"
@@ -68,6 +69,34 @@ TEST_F(InputEventsTest, PollEventFollowsThePointerAndLocatesTheClick) {
     EXPECT_EQ(PointerY, 100);
     EXPECT_TRUE(MouseIn(130, 100, 130, 100));
     EXPECT_FALSE(MouseIn(131, 100, 140, 110));
+}
+
+TEST_F(InputEventsTest, ATimedPollEndsWhenItsTimeIsUsedUp) {
+    // 70 units of virtual time a millisecond; the script's wait ends just after the time.
+    Script("wait 71\n");
+    int left = 1000;
+    uint64_t start = headless::Now();
+    EXPECT_EQ(PollEventOrDropWithin(left), TimedOut);
+    EXPECT_EQ(left, 0);
+    EXPECT_GE(headless::Now() - start, 1000u * 70u);
+    EXPECT_LE(headless::Now() - start, 1030u * 70u);
+
+    // A key before the time is up is the event, and the rest of the time stays.
+    Script("wait 7\nkey a\n");
+    left = 1000;
+    start = headless::Now();
+    EXPECT_EQ(PollEventOrDropWithin(left), 'a');
+    EXPECT_GE(left, 850);
+    EXPECT_LE(left, 1000 - 90);
+
+    // Moving the pointer does not stretch the time: each move waits for a picture.
+    std::string moves;
+    for (int i = 0; i < 30; ++i) moves += "move " + std::to_string(10 + i) + " 10\n";
+    Script(moves + "wait 200\n");
+    left = 500;
+    start = headless::Now();
+    EXPECT_EQ(PollEventOrDropWithin(left), TimedOut);
+    EXPECT_LE(headless::Now() - start, 560u * 70u);
 }
 
 TEST_F(InputEventsTest, WaitMouseReleaseWaitsUntilTheButtonsAreUp) {

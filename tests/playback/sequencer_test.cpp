@@ -305,6 +305,43 @@ TEST_F(SequencerTest, AllEntriesPlayableEndsAfterEntry127) {
     EXPECT_EQ(RowsPlayed, 128u * 64u);
 }
 
+TEST_F(SequencerTest, LoopPlayGoesRoundWhereTheSongWouldEnd) {
+    // Two one-tick patterns before the end, and all 128 entries playable.
+    for (const bool full : {false, true}) {
+        InitPlayback();
+        ModuleBuilder b;
+        Module& m = b.Get();
+        if (full) {
+            m.orders.fill(1);
+            m.orders[0] = 0;
+        } else {
+            b.Orders({0, 1, 99});
+        }
+        b.Pattern(0).Cell(0, 0, "C-2", 0, 0xF, 1).Pattern(1).Cell(0, 1, "---", 0, 0xF, 1);
+        const uint32_t rows = full ? 128 * 64 : 2 * 64;
+        LoopPlay = true;
+        Begin(m);
+        TicksForRows(rows);
+        Voices[0].step = 1;
+        TicksForRows(1);
+        EXPECT_FALSE(SongEnded) << full;
+        EXPECT_EQ(PlayPosition, 0) << full;
+        EXPECT_EQ(PlayPattern, 0) << full;
+        EXPECT_EQ(PlayRow, 1) << full;
+        EXPECT_EQ(Voices[0].step, 256) << full;  // row 0 played again
+        EXPECT_EQ(RowsPlayed, rows + 1) << full;
+    }
+    // An end mark in entry 0 still ends it.
+    ModuleBuilder b;
+    b.Orders({99});
+    LoopPlay = true;
+    Begin(b.Get());
+    MixTick();
+    EXPECT_TRUE(SongEnded);
+    InitPlayback();
+    EXPECT_FALSE(LoopPlay);
+}
+
 TEST_F(SequencerTest, PassLimitEndsTheSongWhereItComesBack) {
     // One-tick rows. Position 0 plays once; position 1 loops on itself with 0xB 0 on its last
     // row, so each pass after the first is its 64 rows.

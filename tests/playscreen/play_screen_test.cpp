@@ -256,6 +256,39 @@ TEST_F(PlayScreenTest, CurrentPatternPlaysAloneAndTheOrdersComeBack) {
     for (int k = 0; k < 5; ++k) EXPECT_EQ(TheModule->orders[k], orders[k]);
 }
 
+TEST_F(PlayScreenTest, LoopPlayGoesRoundUntilEscAndMarksNoBlock) {
+    ModuleBuilder song = ShortSong();
+    song.Orders({1, 0, 1});
+    Start(song.Get());
+    SequencePosition = 2;
+    // Shift-F5 on pattern 0: 64 one-tick rows, about 91 pictures, played over and over.
+    Run("key shift+f5\nwait 300\nshot " + Path("looping.png") + "\nkey esc\n");
+    ExpectClosed();
+    EXPECT_GT(RowsPlayed, 3u * 64u);
+    EXPECT_EQ(CurrentPattern, 0);
+    EXPECT_EQ(SequencePosition, 2);
+    const std::vector<int> orders = {1, 0, 1, 99, 99};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(TheModule->orders[k], orders[k]);
+    EXPECT_FALSE(LoopPlay);
+    EXPECT_EQ(BlockBeginRow, -1);  // Shift is part of the key
+    ShowShot("looping.png");
+    EXPECT_EQ(ScreenText(139, 12, 39), AsShown("SPECTRUM ANALYZER - PRESS <ESC> TO EXIT"));
+
+    // Shift-F4: the three patterns of the song, about 272 pictures, and round again.
+    Run("key shift+f4\nwait 420\nshot " + Path("looping.png") + "\nkey esc\n");
+    ExpectClosed();
+    EXPECT_GT(RowsPlayed, 4u * 64u);
+    EXPECT_FALSE(LoopPlay);
+    EXPECT_EQ(BlockBeginRow, -1);
+    ShowShot("looping.png");
+    EXPECT_EQ(ScreenText(139, 12, 39), AsShown("SPECTRUM ANALYZER - PRESS <ESC> TO EXIT"));
+
+    // Without it the song still ends by itself.
+    Run("key f4\nwait 420\n");
+    ExpectClosed();
+    EXPECT_EQ(RowsPlayed, 3u * 64u);
+}
+
 TEST_F(PlayScreenTest, FirstOrderOf99OpensAndClosesAtOnce) {
     Start(ShortSong().Get());
     TheModule->orders[0] = 99;  // no MOD file can start so: its song length would be 0

@@ -50,7 +50,7 @@ TEST_F(HelpTest, PageZeroInItsWindowWithTheBar) {
     EXPECT_EQ(TextIn(page, 197, 158, 4), AsShown("EXIT"));
 }
 
-TEST_F(HelpTest, EnterWalksTheRingOfSixteenPages) {
+TEST_F(HelpTest, EnterWalksTheSixteenPagesThenOursBackToTheFirst) {
     auto page = PictureAfter("key f1\n" + Enters(1));
     EXPECT_EQ(TextIn(page, 115, 54, 23), AsShown("< COMMANDES GENERALES >"));
     ExpectLine(page, 64, "<xx[-]xx[+]xx> SEQUENCE : ORDRE DES PATTERNS");
@@ -82,8 +82,36 @@ TEST_F(HelpTest, EnterWalksTheRingOfSixteenPages) {
     page = PictureAfter("key f1\n" + Enters(15));
     EXPECT_TRUE(Plain(page, 69, 53, 250, 150, 7));  // page 15: no title, no lines
 
+    // Next from the blank page 15 goes on to the pages of the newer keys, and from the last
+    // of them back to page 0.
     page = PictureAfter("key f1\n" + Enters(16));
+    EXPECT_EQ(TextIn(page, 95, 54, 33), AsShown("< AUTRES COMMANDES DE L'EDITEUR >"));
+    page = PictureAfter("key f1\n" + Enters(17));
+    EXPECT_EQ(TextIn(page, 97, 54, 32), AsShown("< AUTRES COMMANDES DES SAMPLES >"));
+    page = PictureAfter("key f1\n" + Enters(18));
     ExpectLine(page, 64, "<F2>/<F3> SAVE/LOAD THE MODULE");
+}
+
+TEST_F(HelpTest, OurPagesNameEveryNewerKey) {
+    std::string text;
+    for (const int n : {16, 17}) {
+        const auto page = PictureAfter("key f1\n" + Enters(n));
+        for (int y = 64; y <= 144; y += 8) text += TextIn(page, 72, y, 44) + "\n";
+        // Nothing runs past the panel, whose right edge is x = 251.
+        EXPECT_TRUE(Plain(page, 248, 64, 250, 150, 7)) << n;
+    }
+    for (const char* key :
+         {"<CTRL-Z>",     "<CTRL-R>",    "<ALT-0>",      "<ALT-9>",      "<ALT-P>",    "<CTRL-KU>",
+          "<CTRL-KD>",    "<ALT-Q>",     "<ALT-A>",      "<CTRL-Q>",     "<CTRL-A>",   "<ALT-C>",
+          "<ALT-V>",      "<CTRL-C>",    "<CTRL-V>",     "<SHIFT-F4>",   "<SHIFT-F5>", "<ALT-W>",
+          "RIGHT BUTTON", "<CTRL-S>",    "<X> CUT",      "<C> COPY",     "<V> PASTE",  "<K> CROP",
+          "<R> REVERSE",  "<I> FADE IN", "<O> FADE OUT", "<N> NORMALISE"})
+        EXPECT_NE(text.find(AsShown(key)), std::string::npos) << key;
+}
+
+TEST_F(HelpTest, PreviousFromOurFirstPageIsTheBlankPage) {
+    const auto page = PictureAfter("key f1\n" + Enters(16) + "key p");
+    EXPECT_TRUE(Plain(page, 69, 53, 250, 150, 7));
 }
 
 TEST_F(HelpTest, TheBlockPageNamesCtrlYForTheLineDelete) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "module/mod_writer.h"
@@ -48,6 +49,21 @@ TEST_F(StandardPlayScreenTest, BarsAndNamesFollowTheStandardEnginesVoices) {
             ASSERT_EQ(Pixel(136 + 10 * b, 54 - s), s < lit ? 32 + s : 7) << "band " << b << " line " << s;
     }
     EXPECT_EQ(ScreenText(24, 154, 14), AsShown("STANDARD LEAD "));
+}
+
+TEST_F(StandardPlayScreenTest, LoopPlayGoesRoundToo) {
+    ModuleBuilder song;
+    song.Cell(0, 0, "---", 0, 0xF, 1);  // 64 one-tick rows: about 90 pictures
+    ASSERT_TRUE(SaveModuleFile(Path("LOOP.MOD"), song.Get()));
+    Script("wait 1\nkey shift+f5\nwait 300\nshot " + Path("looped.png") +
+           "\nkey esc\nkey f5\nwait 300\nshot " + Path("once.png") + "\n");
+    RunEditor({"orvane", Path("LOOP.MOD"), "--engine", "standard"});
+    ASSERT_TRUE(UseStandardEngine);
+    EXPECT_FALSE(LoopPlay);
+    for (const auto& [shot, open] : {std::pair{"looped.png", true}, std::pair{"once.png", false}}) {
+        ASSERT_TRUE(platform::ReadIndexedPng(Path(shot), FrameBuffer(), nullptr));
+        EXPECT_EQ(ScreenText(139, 12, 17) == AsShown("SPECTRUM ANALYZER"), open) << shot;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/common/backend.h"
+
 namespace fs = std::filesystem;
 
 namespace platform {
@@ -218,6 +220,8 @@ bool SafeCommit(SafeFile& f) {
         // On the disk before it replaces the old file.
         if (f.durability == Durability::Durable && ::fsync(f.fd) != 0) Fail(f, errno);
     }
+    // A host whose storage is full refuses before the old file is touched.
+    if (f.error == 0 && !detail::BackendRoomFor(f.target, f.written)) Fail(f, ENOSPC);
     if (f.error == 0 && f.temporary.empty()) NameTemporary(f);
     if (::close(f.fd) != 0) Fail(f, errno);
     f.fd = -1;
@@ -228,6 +232,7 @@ bool SafeCommit(SafeFile& f) {
         return false;
     }
     f.temporary.clear();
+    detail::BackendFileWritten(f.target);
     if (f.durability != Durability::Durable) return true;
     // The rename itself is made durable with the folder.
     const int dir = ::open(f.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <deque>
 #include <utility>
 
 #include "platform/audio.h"
 #include "platform/common/audio_core.h"
 #include "platform/common/bios.h"
 #include "platform/common/dropped_file.h"
-#include "platform/common/mouse_driver.h"
+#include "platform/common/input_state.h"
 #include "platform/common/picture.h"
 #include "platform/console.h"
 #include "platform/headless/script.h"
@@ -31,13 +30,6 @@ constexpr uint64_t KeyHoldUnits = 3 * UnitsPerPicture;    // a raw key stays dow
 constexpr uint64_t ClickHoldUnits = 3 * UnitsPerPicture;  // a click holds its button this long
 constexpr uint64_t UnitsPerSecond = 70000;
 
-// A key in the keyboard buffer; shift: typed as "shift+NAME", so Shift is down when it is read.
-struct BufferedKey {
-    uint8_t character;
-    uint8_t scanCode;
-    bool shift;
-};
-
 struct Machine {
     uint64_t now = 0;
     uint64_t pictures = 0;
@@ -53,15 +45,9 @@ struct Machine {
     std::vector<RateSegment> rates;
     std::vector<ToneEvent> tones;
 
-    std::deque<BufferedKey> keyBuffer;
-    int pendingScan = -1;  // the scan code ReadKey gives after a 0
-    bool shift = false;
-    bool transientShift = false;  // held by "shift+NAME" from the read of its key to the next one
-    platform::RawKeyHandler rawHandler = nullptr;
-
-    bool mousePresent = true;
-    uint8_t buttons = 0;
-    platform::detail::MouseDriver mouse;
+    // Shift held by "shift+NAME" (a key of the buffer with its shift set) from the read of
+    // its key to the next one.
+    bool transientShift = false;
 
     std::vector<Command> script;
     size_t nextCommand = 0;
@@ -75,10 +61,10 @@ struct Machine {
 };
 
 Machine M;
+platform::detail::InputState& Input = platform::detail::Input;
 
 void SendRaw(const std::vector<uint8_t>& bytes) {
-    if (!M.rawHandler) return;
-    for (uint8_t b : bytes) M.rawHandler(b);
+    for (uint8_t b : bytes) platform::detail::SendRawByte(b);
 }
 
 void PullAudio() {
@@ -116,7 +102,7 @@ void PullAudio() {
 // Timed parts of the script: held clicks and raw keys let go when their time is up.
 void RunTimers() {
     if (M.clickReleaseAt != 0 && M.now >= M.clickReleaseAt) {
-        M.buttons &= static_cast<uint8_t>(~M.clickButton);
+        Input.buttons &= static_cast<uint8_t>(~M.clickButton);
         M.clickReleaseAt = 0;
     }
     if (M.rawBreakAt != 0 && M.now >= M.rawBreakAt) {
@@ -149,7 +135,7 @@ bool ScriptDone() {
 }
 
 void DeliverKey(const detail::KeyStroke& key) {
-    if (M.rawHandler) {
+    if (Input.rawHandler) {
         std::vector<uint8_t> down;
         std::vector<uint8_t> up;
         if (key.shift) down.push_back(0x2A);
@@ -165,15 +151,15 @@ void DeliverKey(const detail::KeyStroke& key) {
         M.rawBreakAt = M.now + KeyHoldUnits;
         return;
     }
-    M.keyBuffer.push_back({key.character, key.scanCode, key.shift});
+    platform::detail::PostKey(key.character, key.scanCode, key.shift);
 }
 
 bool KeyWaiting() {
-    return !M.rawHandler && (!M.keyBuffer.empty() || M.pendingScan >= 0);
+    return platform::detail::KeyWaiting();
 }
 
 void MoveTo(int x, int y) {
-    M.mouse.SetFromScreen(x, y);
+    Input.mouse.SetFromScreen(x, y);
 }
 
 // Runs script commands until one gives the program input or takes time. true when input
@@ -185,7 +171,7 @@ bool ConsumeScript(bool pastWaitingKey = false) {
     const bool keyWaiting = KeyWaiting();
     if (keyWaiting && !pastWaitingKey) return true;
     if (!keyWaiting && M.transientShift) {
-        M.shift = false;
+        Input.shiftKeys = 0;
         M.transientShift = false;
     }
     while (!ScriptDone()) {
@@ -198,18 +184,18 @@ bool ConsumeScript(bool pastWaitingKey = false) {
                 MoveTo(cmd.x, cmd.y);
                 return true;
             case Op::Press:
-                M.buttons |= cmd.button;
+                Input.buttons |= cmd.button;
                 return true;
             case Op::Release:
-                M.buttons &= static_cast<uint8_t>(~cmd.button);
+                Input.buttons &= static_cast<uint8_t>(~cmd.button);
                 return true;
             case Op::PressHeld:
-                M.buttons |= cmd.button;
+                Input.buttons |= cmd.button;
                 M.clickButton = cmd.button;
                 M.clickReleaseAt = M.now + ClickHoldUnits;
                 return true;
             case Op::Shift:
-                M.shift = cmd.down;
+                Input.shiftKeys = cmd.down ? 1 : 0;
                 break;
             case Op::Wait:
                 if (cmd.count == 0) break;  // no time at all: the next command runs now
@@ -235,13 +221,13 @@ bool ConsumeScript(bool pastWaitingKey = false) {
 
 // At the end of a script the user lets go of the buttons, so no held button repeats forever.
 void LetGoAtEnd() {
-    if (M.scriptLoaded && ScriptDone() && !TimersPending()) M.buttons = 0;
+    if (M.scriptLoaded && ScriptDone() && !TimersPending()) Input.buttons = 0;
 }
 
 // A wait for a picture or a delay. While a button is held the program polls it without
 // waiting for input (a held button repeats), so the script goes on at every picture then.
 void TimePump(uint64_t units) {
-    if (M.buttons != 0 && !TimersPending()) ConsumeScript();
+    if (Input.buttons != 0 && !TimersPending()) ConsumeScript();
     LetGoAtEnd();
     Advance(units);
 }
@@ -263,6 +249,7 @@ void InputPump(uint64_t units, bool pastWaitingKey = false) {
 
 void Reset() {
     M = Machine();
+    platform::detail::ResetInput();
     platform::SetBiosVideoModeByte(platform::TextMode);
     platform::detail::ResetPicture();
     platform::SetBreakCheck(true);
@@ -307,19 +294,19 @@ bool ScriptExhausted() {
 }
 
 void PushKey(uint8_t character, uint8_t scanCode) {
-    M.keyBuffer.push_back({character, scanCode, false});
+    platform::detail::PostKey(character, scanCode, false);
 }
 void SetShift(bool down) {
-    M.shift = down;
+    Input.shiftKeys = down ? 1 : 0;
 }
 void SetMousePresent(bool present) {
-    M.mousePresent = present;
+    Input.mousePresent = present;
 }
 void SetMouseScreenPos(int x, int y) {
     MoveTo(x, y);
 }
 void SetMouseButtons(uint8_t buttons) {
-    M.buttons = buttons;
+    Input.buttons = buttons;
 }
 void SetMemoryLimit(uint64_t bytes) {
     platform::detail::BlocksSetLimit(bytes);
@@ -375,6 +362,7 @@ void SetAudioCapture(bool keep) {
 
 namespace platform {
 
+using headless::Input;
 using headless::M;
 
 void PlatformInit(const PlatformOptions&) {
@@ -394,70 +382,10 @@ void VideoSetMode(uint8_t mode) {
 
 void VideoWaitRetrace() {
     // Screens that read the keyboard port poll it between pictures: that is their wait for input.
-    if (M.rawHandler)
+    if (Input.rawHandler)
         headless::InputPump(headless::UnitsToNextPicture());
     else
         headless::TimePump(headless::UnitsToNextPicture());
-}
-
-bool KeyPressed() {
-    return headless::KeyWaiting();
-}
-
-uint8_t ReadKey() {
-    if (M.pendingScan >= 0) {
-        const uint8_t scan = static_cast<uint8_t>(M.pendingScan);
-        M.pendingScan = -1;
-        return scan;
-    }
-    while (M.rawHandler || M.keyBuffer.empty()) headless::InputPump(headless::UnitsToNextPicture());
-    const headless::BufferedKey key = M.keyBuffer.front();
-    M.keyBuffer.pop_front();
-    // Shift held for one key is down from its read until the next key's.
-    if (key.shift) {
-        M.shift = true;
-        M.transientShift = true;
-    } else if (M.transientShift) {
-        M.shift = false;
-        M.transientShift = false;
-    }
-    if (key.character == 0) M.pendingScan = key.scanCode;
-    return key.character;
-}
-
-bool ShiftState() {
-    return M.shift;
-}
-
-void SetRawKeyHandler(RawKeyHandler handler) {
-    M.rawHandler = handler;
-}
-RawKeyHandler GetRawKeyHandler() {
-    return M.rawHandler;
-}
-
-int MouseReset() {
-    M.buttons = M.mousePresent ? M.buttons : 0;
-    M.mouse.ResetRange();
-    return M.mousePresent ? 2 : 0;
-}
-uint8_t MouseButtons() {
-    return M.mousePresent ? M.buttons : 0;
-}
-int MouseRawX() {
-    return M.mouse.x;
-}
-int MouseRawY() {
-    return M.mouse.y;
-}
-void MouseSetRawPos(int x, int y) {
-    M.mouse.SetPosition(x, y);
-}
-void MouseSetRangeX(int minX, int maxX) {
-    M.mouse.SetRangeX(minX, maxX);
-}
-void MouseSetRangeY(int minY, int maxY) {
-    M.mouse.SetRangeY(minY, maxY);
 }
 
 void WaitForInput(int timeoutMs) {
@@ -470,19 +398,36 @@ void WaitForInput(int timeoutMs) {
 
 void Delay(int ms) {
     const uint64_t units = ms > 0 ? static_cast<uint64_t>(ms) * headless::UnitsPerMs : 0;
-    if (M.rawHandler)
+    if (Input.rawHandler)
         headless::InputPump(units);
     else
         headless::TimePump(units);
 }
 
-void ToneOn(int frequencyHz) {
+namespace detail {
+
+void BackendPollInput() {}
+
+// Shift held for one key is down from its read until the next key's.
+void BackendKeyRead(const BufferedKey& key) {
+    if (key.shift) {
+        Input.shiftKeys = 1;
+        M.transientShift = true;
+    } else if (M.transientShift) {
+        Input.shiftKeys = 0;
+        M.transientShift = false;
+    }
+}
+
+void BackendMouseMoved() {}
+void BackendToneChanged(int frequencyHz) {
     M.tones.push_back({M.now, frequencyHz});
-    detail::AudioCoreSetTone(frequencyHz);
 }
-void ToneOff() {
-    M.tones.push_back({M.now, 0});
-    detail::AudioCoreSetTone(0);
+bool BackendRoomFor(const std::string&, int64_t) {
+    return true;
 }
+void BackendFileWritten(const std::string&) {}
+
+}  // namespace detail
 
 }  // namespace platform

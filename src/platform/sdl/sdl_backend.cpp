@@ -5,15 +5,13 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <deque>
 #include <thread>
-#include <utility>
 
 #include "platform/audio.h"
 #include "platform/common/audio_core.h"
 #include "platform/common/bios.h"
 #include "platform/common/dropped_file.h"
-#include "platform/common/mouse_driver.h"
+#include "platform/common/input_state.h"
 #include "platform/common/picture.h"
 #include "platform/console.h"
 #include "platform/input.h"
@@ -34,48 +32,31 @@ constexpr auto MinClick = 3 * PicturePeriod;
 // (a quick tap, a synthetic key) would be seen only as its release.
 constexpr auto MinRawKeyPress = 2 * PicturePeriod;
 
-// A key in the keyboard buffer, with the Shift keys as they were when it was typed.
-struct BufferedKey {
-    uint8_t character;
-    uint8_t scanCode;
-    bool shift;
-};
-
 struct Machine {
     Clock::time_point nextPicture = Clock::now();
 
-    std::deque<BufferedKey> keyBuffer;
-    int pendingScan = -1;
     int textScan = -1;         // scan code of the key whose text event is due
     bool swallowText = false;  // a Ctrl/Alt key already gave its code; drop its text event
-    RawKeyHandler rawHandler = nullptr;
 
-    uint8_t shiftKeys = 0;  // bit 0 left, bit 1 right Shift, as the events taken so far say
-    // Shift as it was when the key just read was typed; it holds until the next look at the
-    // window's events with no key left waiting, so Shift let go right after a key (a quick
-    // Shift-Down) still counts for that key.
-    int shiftOfKeyRead = -1;
-
-    uint8_t buttons = 0;
     Clock::time_point releaseNotBefore[3];                                   // by button bit
     std::array<Clock::time_point, SDL_NUM_SCANCODES> keyReleaseNotBefore{};  // raw keys, by scan code
-    detail::MouseDriver mouse;
 
     bool sdlStarted = false;
 };
 
 Machine M;
+using detail::Input;
 
 // --- input ---------------------------------------------------------------------------------
 
 void SendRaw(uint8_t make, bool extended, bool release) {
-    if (!M.rawHandler || make == 0) return;
-    if (extended) M.rawHandler(0xE0);
-    M.rawHandler(static_cast<uint8_t>(release ? make | 0x80 : make));
+    if (!Input.rawHandler || make == 0) return;
+    if (extended) detail::SendRawByte(0xE0);
+    detail::SendRawByte(static_cast<uint8_t>(release ? make | 0x80 : make));
 }
 
 void PushKey(uint8_t character, uint8_t scan) {
-    M.keyBuffer.push_back({character, scan, M.shiftKeys != 0});
+    detail::PostKey(character, scan, Input.shiftKeys != 0);
 }
 
 void PushText(const char* utf8) {
@@ -108,7 +89,7 @@ bool PresentIfDue() {
 void SetMouseFromWindow(int windowX, int windowY) {
     int x = 0, y = 0;
     sdl::WindowToPicture(windowX, windowY, x, y);
-    M.mouse.SetFromScreen(x, y);
+    Input.mouse.SetFromScreen(x, y);
 }
 
 uint8_t ButtonBit(uint8_t sdlButton) {
@@ -142,14 +123,14 @@ bool HandleEvent(const SDL_Event& ev) {
             return false;
         case SDL_KEYDOWN: {
             const SDL_Keysym& k = ev.key.keysym;
-            if (k.scancode == SDL_SCANCODE_LSHIFT) M.shiftKeys |= 1;
-            if (k.scancode == SDL_SCANCODE_RSHIFT) M.shiftKeys |= 2;
+            if (k.scancode == SDL_SCANCODE_LSHIFT) Input.shiftKeys |= 1;
+            if (k.scancode == SDL_SCANCODE_RSHIFT) Input.shiftKeys |= 2;
             if (k.scancode == SDL_SCANCODE_RETURN && (k.mod & KMOD_ALT)) {
                 if (!ev.key.repeat) sdl::ToggleFullScreen();
                 M.swallowText = true;
                 return false;
             }
-            if (M.rawHandler) {
+            if (Input.rawHandler) {
                 const sdl::PcKey pc = sdl::PcKeyOf(k.scancode);
                 SendRaw(pc.make, pc.extended, false);
                 if (k.scancode >= 0 && k.scancode < SDL_NUM_SCANCODES)
@@ -167,26 +148,26 @@ bool HandleEvent(const SDL_Event& ev) {
             return true;
         }
         case SDL_KEYUP:
-            if (ev.key.keysym.scancode == SDL_SCANCODE_LSHIFT) M.shiftKeys &= static_cast<uint8_t>(~1);
-            if (ev.key.keysym.scancode == SDL_SCANCODE_RSHIFT) M.shiftKeys &= static_cast<uint8_t>(~2);
-            if (M.rawHandler) {
+            if (ev.key.keysym.scancode == SDL_SCANCODE_LSHIFT) Input.shiftKeys &= static_cast<uint8_t>(~1);
+            if (ev.key.keysym.scancode == SDL_SCANCODE_RSHIFT) Input.shiftKeys &= static_cast<uint8_t>(~2);
+            if (Input.rawHandler) {
                 const sdl::PcKey pc = sdl::PcKeyOf(ev.key.keysym.scancode);
                 SendRaw(pc.make, pc.extended, true);
             }
             return true;
         case SDL_TEXTINPUT:
-            if (!M.rawHandler) PushText(ev.text.text);
+            if (!Input.rawHandler) PushText(ev.text.text);
             return true;
         case SDL_MOUSEMOTION:
             SetMouseFromWindow(ev.motion.x, ev.motion.y);
             return true;
         case SDL_MOUSEBUTTONDOWN:
-            M.buttons |= ButtonBit(ev.button.button);
+            Input.buttons |= ButtonBit(ev.button.button);
             M.releaseNotBefore[ButtonBit(ev.button.button)] = Clock::now() + MinClick;
             SetMouseFromWindow(ev.button.x, ev.button.y);
             return true;
         case SDL_MOUSEBUTTONUP:
-            M.buttons &= static_cast<uint8_t>(~ButtonBit(ev.button.button));
+            Input.buttons &= static_cast<uint8_t>(~ButtonBit(ev.button.button));
             return true;
         default:
             return false;
@@ -194,7 +175,7 @@ bool HandleEvent(const SDL_Event& ev) {
 }
 
 bool KeyWaiting() {
-    return !M.rawHandler && (!M.keyBuffer.empty() || M.pendingScan >= 0);
+    return detail::KeyWaiting();
 }
 
 // A button let go sooner than a click lasts (a tap on a touchpad, a scripted click) stays
@@ -205,7 +186,7 @@ bool ReleaseHeldBack() {
     if (SDL_PeepEvents(&ev, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
     if (ev.type == SDL_KEYUP) {
         const SDL_Scancode scan = ev.key.keysym.scancode;
-        return M.rawHandler && scan >= 0 && scan < SDL_NUM_SCANCODES &&
+        return Input.rawHandler && scan >= 0 && scan < SDL_NUM_SCANCODES &&
                Clock::now() < M.keyReleaseNotBefore[scan];
     }
     if (ev.type != SDL_MOUSEBUTTONUP) return false;
@@ -219,7 +200,7 @@ bool ReleaseHeldBack() {
 // was typed meanwhile.
 bool PumpPending() {
     if (!sdl::PictureWindowOpen()) return false;
-    if (!KeyWaiting()) M.shiftOfKeyRead = -1;
+    if (!KeyWaiting()) Input.shiftOfKeyRead = -1;
     bool input = false;
     SDL_Event ev;
     SDL_PumpEvents();
@@ -289,65 +270,6 @@ void VideoWaitRetrace() {
     PresentIfDue();
 }
 
-bool KeyPressed() {
-    PumpPending();
-    return KeyWaiting();
-}
-
-uint8_t ReadKey() {
-    if (M.pendingScan >= 0) {
-        const auto scan = static_cast<uint8_t>(M.pendingScan);
-        M.pendingScan = -1;
-        return scan;
-    }
-    while (M.rawHandler || M.keyBuffer.empty()) WaitForInput(UntilNextPicture);
-    const BufferedKey key = M.keyBuffer.front();
-    M.keyBuffer.pop_front();
-    M.shiftOfKeyRead = key.shift ? 1 : 0;
-    if (key.character == 0) M.pendingScan = key.scanCode;
-    return key.character;
-}
-
-bool ShiftState() {
-    return M.shiftOfKeyRead >= 0 ? M.shiftOfKeyRead == 1 : M.shiftKeys != 0;
-}
-
-void SetRawKeyHandler(RawKeyHandler handler) {
-    M.rawHandler = handler;
-}
-RawKeyHandler GetRawKeyHandler() {
-    return M.rawHandler;
-}
-
-int MouseReset() {
-    M.mouse.ResetRange();
-    return 2;
-}
-uint8_t MouseButtons() {
-    PumpPending();
-    return M.buttons;
-}
-int MouseRawX() {
-    return M.mouse.x;
-}
-int MouseRawY() {
-    return M.mouse.y;
-}
-void MouseSetRawPos(int x, int y) {
-    M.mouse.SetPosition(x, y);
-    if (sdl::PictureWindowFocused()) {
-        // Move the host's pointer too, so the next motion continues from here.
-        sdl::WarpToPicture(M.mouse.ScreenX(), M.mouse.ScreenY());
-        SDL_FlushEvent(SDL_MOUSEMOTION);
-    }
-}
-void MouseSetRangeX(int minX, int maxX) {
-    M.mouse.SetRangeX(minX, maxX);
-}
-void MouseSetRangeY(int minY, int maxY) {
-    M.mouse.SetRangeY(minY, maxY);
-}
-
 void WaitForInput(int timeoutMs) {
     auto deadline = timeoutMs < 0 ? M.nextPicture : Clock::now() + std::chrono::milliseconds(timeoutMs);
     // Nobody draws while the program waits for input: once the picture is shown, sleep
@@ -361,11 +283,33 @@ void Delay(int ms) {
     WaitUntil(Clock::now() + std::chrono::milliseconds(ms), false);
 }
 
-void ToneOn(int frequencyHz) {
-    detail::AudioCoreSetTone(frequencyHz);
+namespace detail {
+
+void BackendPollInput() {
+    PumpPending();
 }
-void ToneOff() {
-    detail::AudioCoreSetTone(0);
+
+// Shift as it was when the key was typed holds until the next look at the window's events
+// with no key left waiting, so Shift let go right after a key (a quick Shift-Down) still
+// counts for that key.
+void BackendKeyRead(const BufferedKey& key) {
+    Input.shiftOfKeyRead = key.shift ? 1 : 0;
 }
+
+void BackendMouseMoved() {
+    if (sdl::PictureWindowFocused()) {
+        // Move the host's pointer too, so the next motion continues from here.
+        sdl::WarpToPicture(Input.mouse.ScreenX(), Input.mouse.ScreenY());
+        SDL_FlushEvent(SDL_MOUSEMOTION);
+    }
+}
+
+void BackendToneChanged(int) {}
+bool BackendRoomFor(const std::string&, int64_t) {
+    return true;
+}
+void BackendFileWritten(const std::string&) {}
+
+}  // namespace detail
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "module/editor_state.h"
@@ -86,8 +87,10 @@ void StartStandardPlayback(Module& m) {
     standard::PlayerOptions options;
     options.rateHz = std::clamp(platform::AudioDeviceRateHz(), standard::MinRateHz, standard::MaxRateHz);
     auto player = std::make_unique<standard::StandardPlayer>(m, options, extras.get());
-    // The tool's --loops; the program plays the song once, to where it comes back.
-    player->SetPasses(static_cast<int>(std::max<uint32_t>(EndAfterPasses, 1)));
+    // The tool's --loops; the program plays the song once, to where it comes back, or with
+    // loop play round and round.
+    player->SetPasses(LoopPlay ? std::numeric_limits<int>::max()
+                               : static_cast<int>(std::max<uint32_t>(EndAfterPasses, 1)));
     platform::AudioLock();
     ResetPlayState(m);
     Extras = std::move(extras);

@@ -1,0 +1,381 @@
+// The page around the program: the canvas, the page's keys and mouse, the Web Audio node,
+// the persistent folder, dropped and picked files, downloads of saved files.
+'use strict';
+
+const Folder = '/orvane';
+const DemoName = 'DEMO.MOD';
+// Keys the browser keeps for itself: F11 (full screen) and F12 (its tools).
+const BrowserKeys = new Set(['F11', 'F12']);
+
+// For the tests and benchmarks: pictures shown, sound frames delivered and those not silent;
+// beside them when the first picture came (ms after the page began to load), the longest time
+// between two calls of the sound node (ms), the node's rate, how often the program waited for
+// input and the exit code once ended.
+window.orvaneStatus = { frames: 0, audioFrames: 0, audibleFrames: 0, firstPictureMs: -1, audioGapMs: 0,
+                        audioRateHz: 0, inputWaits: 0, ended: -1 };
+
+const canvas = document.getElementById('screen');
+const context2d = canvas.getContext('2d');
+const line = document.getElementById('line');
+let audio = null;
+let storageRoom = -1;  // bytes the browser's storage still takes; -1 when not known
+let syncing = false;
+let syncAgain = false;
+
+function say(text) {
+  line.textContent = text;
+}
+
+// The largest whole factor of 320x200 that fits the window.
+function fitCanvas() {
+  const bar = document.fullscreenElement ? 0 : 32;
+  const factor = Math.max(1, Math.floor(Math.min(window.innerWidth / 320, (window.innerHeight - bar) / 200)));
+  canvas.style.width = 320 * factor + 'px';
+  canvas.style.height = 200 * factor + 'px';
+}
+
+function syncFolder() {
+  if (syncing) { syncAgain = true; return; }
+  syncing = true;
+  FS.syncfs(false, (error) => {
+    syncing = false;
+    // The files stay in the page meanwhile; saying so is all the page can do.
+    if (error) say('The browser did not keep the folder in its storage: ' + (error.message || error));
+    if (syncAgain) { syncAgain = false; syncFolder(); }
+  });
+}
+
+function offerDownload(path) {
+  const bytes = FS.readFile(path);
+  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = path.substring(path.lastIndexOf('/') + 1);
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+// The sample rate a sound file states, so that the browser decodes it at its own rate.
+function soundFileRate(view) {
+  const text = (at, n) => String.fromCharCode(...new Uint8Array(view.buffer, at, n));
+  if (view.byteLength < 12) return 0;
+  if (text(0, 4) === 'RIFF' && text(8, 4) === 'WAVE') {
+    for (let at = 12; at + 8 <= view.byteLength;) {
+      const size = view.getUint32(at + 4, true);
+      if (text(at, 4) === 'fmt ' && at + 16 <= view.byteLength) return view.getUint32(at + 12, true);
+      at += 8 + size + (size & 1);
+    }
+    return 0;
+  }
+  if (text(0, 4) === 'FORM' && (text(8, 4) === 'AIFF' || text(8, 4) === 'AIFC')) {
+    for (let at = 12; at + 8 <= view.byteLength;) {
+      const size = view.getUint32(at + 4, false);
+      if (text(at, 4) === 'COMM' && at + 26 <= view.byteLength) {
+        // An 80-bit extended number.
+        const exponent = (view.getUint16(at + 16, false) & 0x7fff) - 16383;
+        const mantissa = view.getUint32(at + 18, false);
+        return Math.round(mantissa * Math.pow(2, exponent - 31));
+      }
+      at += 8 + size + (size & 1);
+    }
+    return 0;
+  }
+  if (text(0, 4) === 'fLaC' && view.byteLength >= 21) return view.getUint32(18, false) >>> 12;
+  return 0;
+}
+
+// The channels of an uncompressed AIFF (or AIFF-C "NONE" / "sowt"), -1..1, which the
+// browser's decoder does not read; null for anything else.
+function decodeAiff(view) {
+  const text = (at, n) => String.fromCharCode(...new Uint8Array(view.buffer, at, n));
+  if (view.byteLength < 12 || text(0, 4) !== 'FORM' || (text(8, 4) !== 'AIFF' && text(8, 4) !== 'AIFC')) return null;
+  let channels = 0, frames = 0, bits = 0, little = false, data = -1, dataEnd = 0;
+  for (let at = 12; at + 8 <= view.byteLength;) {
+    const size = view.getUint32(at + 4, false);
+    const id = text(at, 4);
+    if (id === 'COMM' && at + 26 <= view.byteLength) {
+      channels = view.getUint16(at + 8, false);
+      frames = view.getUint32(at + 10, false);
+      bits = view.getUint16(at + 14, false);
+      if (text(8, 4) === 'AIFC' && at + 30 <= view.byteLength) {
+        const kind = text(at + 26, 4);
+        if (kind === 'sowt') little = true;
+        else if (kind !== 'NONE') return null;
+      }
+    }
+    if (id === 'SSND' && at + 16 <= view.byteLength) {
+      data = at + 16 + view.getUint32(at + 8, false);
+      dataEnd = Math.min(at + 8 + size, view.byteLength);
+    }
+    at += 8 + size + (size & 1);
+  }
+  if (channels < 1 || data < 0 || bits < 1 || bits > 32) return null;
+  const bytes = Math.ceil(bits / 8);
+  const count = Math.min(frames, Math.floor((dataEnd - data) / (bytes * channels)));
+  const out = [];
+  for (let c = 0; c < channels; c++) out.push(new Float32Array(count));
+  for (let i = 0; i < count; i++) {
+    for (let c = 0; c < channels; c++) {
+      const at = data + (i * channels + c) * bytes;
+      let value = 0;
+      for (let b = 0; b < bytes; b++) value = value * 256 + view.getUint8(little ? at + bytes - 1 - b : at + b);
+      const full = 2 ** (8 * bytes);
+      if (value >= full / 2) value -= full;
+      out[c][i] = value / (full / 2);
+    }
+  }
+  return out;
+}
+
+const orvanePage = {
+  present(rgbaPtr, changed) {
+    if (changed) {
+      const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgbaPtr, 320 * 200 * 4).slice();
+      context2d.putImageData(new ImageData(pixels, 320, 200), 0, 0);
+    }
+    if (orvaneStatus.frames === 0) orvaneStatus.firstPictureMs = performance.now();
+    orvaneStatus.frames++;
+  },
+  showPicture(shown) {
+    canvas.style.display = shown ? 'block' : 'none';
+    if (shown) canvas.focus();
+  },
+  ended(code) {
+    orvaneStatus.ended = code;
+    if (audio) audio.close();
+    syncFolder();
+    say('ORVANE has ended. Reload the page to start again.');
+  },
+  hasAudio() {
+    return !!(window.AudioContext || window.webkitAudioContext);
+  },
+  fileWritten(pathPtr) {
+    const path = UTF8ToString(pathPtr);
+    syncFolder();
+    offerDownload(path);
+    if (storageRoom >= 0) storageRoom = Math.max(0, storageRoom - FS.stat(path).size);
+  },
+  roomFor(bytes) {
+    return storageRoom < 0 || bytes <= storageRoom;
+  },
+  async decodeSound(bytesPtr, length, outPtr, capacity) {
+    const data = HEAPU8.slice(bytesPtr, bytesPtr + length).buffer;
+    const rate = soundFileRate(new DataView(data));
+    if (rate < 3000 || rate > 768000) return -1;
+    try {
+      let channels = decodeAiff(new DataView(data));
+      if (!channels) {
+        const decoder = new OfflineAudioContext(1, 1, rate);
+        const sound = await decoder.decodeAudioData(data);
+        channels = [];
+        for (let c = 0; c < sound.numberOfChannels; c++) channels.push(sound.getChannelData(c));
+      }
+      const count = Math.min(channels[0].length, capacity);
+      const out = HEAPF32.subarray(outPtr >> 2, (outPtr >> 2) + count);
+      for (let i = 0; i < count; i++) {
+        let sum = 0;
+        for (const channel of channels) sum += channel[i];
+        out[i] = sum / channels.length;
+      }
+      return count;
+    } catch (e) {
+      return -1;
+    }
+  },
+};
+window.orvanePage = orvanePage;
+
+// --- sound -------------------------------------------------------------------------------------
+
+function startAudio() {
+  if (audio || !orvanePage.hasAudio()) return;
+  const AudioContextType = window.AudioContext || window.webkitAudioContext;
+  audio = new AudioContextType();
+  Module._orvane_web_audio_rate(audio.sampleRate);
+  const node = audio.createScriptProcessor(2048, 0, 1);
+  let started = false;
+  let lastCall = 0;
+  node.onaudioprocess = (event) => {
+    const out = event.outputBuffer.getChannelData(0);
+    const now = performance.now();
+    if (!started) {
+      Module._orvane_web_audio_started(audio.sampleRate);
+      orvaneStatus.audioRateHz = audio.sampleRate;
+      started = true;
+    } else {
+      orvaneStatus.audioGapMs = Math.max(orvaneStatus.audioGapMs, now - lastCall);
+    }
+    lastCall = now;
+    const ptr = Module._orvane_web_audio_render(out.length);
+    const levels = HEAP16.subarray(ptr >> 1, (ptr >> 1) + out.length);
+    let audible = 0;
+    for (let i = 0; i < out.length; i++) {
+      out[i] = levels[i] / 32768;
+      if (levels[i] !== 0) audible++;
+    }
+    orvaneStatus.audioFrames += out.length;
+    orvaneStatus.audibleFrames += audible;
+  };
+  node.connect(audio.destination);
+  audio.resume();
+}
+
+// --- keys and mouse ----------------------------------------------------------------------------
+
+function modifierBits(e) {
+  return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
+         (e.getModifierState && e.getModifierState('NumLock') ? 8 : 0);
+}
+
+function sendKey(e, down) {
+  if (!Module.calledRun) return;
+  const character = e.key && e.key.length === 1 ? e.key.charCodeAt(0) : 0;
+  Module.ccall('orvane_web_key', null, ['string', 'number', 'number', 'number'],
+               [e.code, down ? 1 : 0, modifierBits(e), character]);
+}
+
+function toggleFullScreen() {
+  const stage = document.getElementById('stage');
+  if (document.fullscreenElement) document.exitFullscreen();
+  else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+}
+
+function listenToKeys() {
+  window.addEventListener('keydown', (e) => {
+    if (e.target && e.target.id === 'pick') return;
+    startAudio();
+    if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullScreen();
+      return;
+    }
+    sendKey(e, true);
+    if (!BrowserKeys.has(e.code)) e.preventDefault();
+  }, true);
+  window.addEventListener('keyup', (e) => {
+    sendKey(e, false);
+    if (!BrowserKeys.has(e.code)) e.preventDefault();
+  }, true);
+}
+
+function picturePoint(e) {
+  const rect = canvas.getBoundingClientRect();
+  return [Math.floor((e.clientX - rect.left) * 320 / rect.width),
+          Math.floor((e.clientY - rect.top) * 200 / rect.height)];
+}
+
+function listenToMouse() {
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  window.addEventListener('mousemove', (e) => {
+    const [x, y] = picturePoint(e);
+    Module._orvane_web_mouse_move(x, y);
+  });
+  canvas.addEventListener('mousedown', (e) => {
+    e.preventDefault();
+    const [x, y] = picturePoint(e);
+    Module._orvane_web_mouse_button(e.button, 1, x, y);
+    canvas.focus();
+    startAudio();
+  });
+  window.addEventListener('mouseup', (e) => {
+    const [x, y] = picturePoint(e);
+    Module._orvane_web_mouse_button(e.button, 0, x, y);
+  });
+}
+
+// --- files -----------------------------------------------------------------------------------
+
+async function putInFolder(file) {
+  const name = file.name.replace(/[\/\\]/g, '_');
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const path = Folder + '/' + name;
+  FS.writeFile(path, bytes);
+  syncFolder();
+  Module.ccall('orvane_web_drop', null, ['string'], [path]);
+}
+
+function listenToFiles() {
+  document.addEventListener('dragover', (e) => e.preventDefault());
+  document.addEventListener('drop', (e) => {
+    e.preventDefault();
+    const files = e.dataTransfer && e.dataTransfer.files;
+    if (files && files.length > 0) putInFolder(files[0]);
+  });
+  document.getElementById('pick').addEventListener('change', (e) => {
+    if (e.target.files.length > 0) putInFolder(e.target.files[0]);
+    e.target.value = '';
+    canvas.focus();
+  });
+  document.addEventListener('visibilitychange', () => { if (document.hidden) syncFolder(); });
+}
+
+// --- for the tests -------------------------------------------------------------------------------
+
+window.orvaneTest = {
+  // The indexed picture last shown and its 6-bit palette, as plain arrays.
+  picture() {
+    const frame = Module._orvane_web_shown_frame();
+    const palette = Module._orvane_web_shown_palette();
+    return { indices: Array.from(HEAPU8.subarray(frame, frame + 64000)),
+             palette: Array.from(HEAPU8.subarray(palette, palette + 768)) };
+  },
+  setStorageRoom(bytes) { storageRoom = bytes; },
+  readFile(name) { return Array.from(FS.readFile(Folder + '/' + name)); },
+  writeFile(name, bytes) { FS.writeFile(Folder + '/' + name, new Uint8Array(bytes)); },
+};
+
+// --- start -----------------------------------------------------------------------------------
+
+function start() {
+  if (location.protocol === 'file:') {
+    say('ORVANE needs to be served over http: run ./web.sh and open http://127.0.0.1:8080/');
+    return;
+  }
+  if (!orvanePage.hasAudio() || typeof WebAssembly !== 'object') {
+    say('ORVANE needs a browser with WebAssembly and Web Audio.');
+    return;
+  }
+  window.addEventListener('resize', fitCanvas);
+  document.addEventListener('fullscreenchange', fitCanvas);
+  fitCanvas();
+  if (navigator.storage && navigator.storage.estimate) {
+    navigator.storage.estimate().then((e) => {
+      if (storageRoom < 0 && e.quota) storageRoom = e.quota - (e.usage || 0);
+    }).catch(() => {});
+  }
+  const demo = fetch('demo.mod').then((r) => r.arrayBuffer());
+  // ?engine=standard plays through the standard engine, as --engine standard does.
+  const engine = new URLSearchParams(location.search).get('engine');
+  window.Module = {
+    arguments: engine ? [DemoName, '--engine', engine] : [DemoName],
+    preRun: [() => {
+      FS.mkdir(Folder);
+      FS.mount(IDBFS, {}, Folder);
+      addRunDependency('folder');
+      FS.syncfs(true, async () => {
+        // The demo song is put in the folder the first time.
+        if (!FS.analyzePath(Folder + '/' + DemoName).exists) {
+          FS.writeFile(Folder + '/' + DemoName, new Uint8Array(await demo));
+          syncFolder();
+        }
+        FS.chdir(Folder);
+        removeRunDependency('folder');
+      });
+    }],
+    onRuntimeInitialized() {
+      listenToKeys();
+      listenToMouse();
+      listenToFiles();
+      setInterval(syncFolder, 5000);
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  };
+  const script = document.createElement('script');
+  script.src = 'orvane.js';
+  document.body.appendChild(script);
+}
+
+start();

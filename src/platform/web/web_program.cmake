@@ -1,0 +1,39 @@
+# The program in the browser: the core, the web backend and the page around them. The site
+# (page, script, WebAssembly, demo song) is put together in build-web/site/.
+set(ORVANE_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+add_executable(orvane_web ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+target_link_libraries(orvane_web PRIVATE orvane_core orvane_sound_files orvane_platform_web)
+orvane_warnings(orvane_web)
+set_target_properties(orvane_web PROPERTIES OUTPUT_NAME orvane SUFFIX .js
+    RUNTIME_OUTPUT_DIRECTORY ${ORVANE_WEB_SITE})
+# Every wait sleeps under ASYNCIFY; the command tables are called through pointers, so indirect
+# calls stay instrumented. The headless backend's unwinds need exceptions everywhere.
+target_link_options(orvane_web PRIVATE
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+    -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_orvane_web_key,_orvane_web_mouse_move,_orvane_web_mouse_button,_orvane_web_drop,_orvane_web_shown_frame,_orvane_web_shown_palette,_orvane_web_audio_rate,_orvane_web_audio_started,_orvane_web_audio_render
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString
+   )
+set(web_page_files index.html orvane_page.js)
+foreach(page_file ${web_page_files})
+    configure_file(${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page/${page_file} ${ORVANE_WEB_SITE}/${page_file} COPYONLY)
+endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/examples/demo.mod ${ORVANE_WEB_SITE}/demo.mod COPYONLY)
+
+# The replay tool under Node, on the headless backend: the same script must give the same
+# sound bytes as the native tool. CLI11 is a header library: only its folder is put in reach.
+if(EXISTS /usr/include/CLI/CLI.hpp)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/cli11)
+    file(CREATE_LINK /usr/include/CLI ${CMAKE_BINARY_DIR}/cli11/CLI SYMBOLIC)
+    add_executable(orvane_replay_node ${CMAKE_SOURCE_DIR}/tools/orvane_replay/main.cpp
+        ${CMAKE_SOURCE_DIR}/tools/orvane_replay/wav_export.cpp ${CMAKE_SOURCE_DIR}/tools/common/wav_file.cpp)
+    target_include_directories(orvane_replay_node PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+    target_include_directories(orvane_replay_node SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/cli11)
+    target_link_libraries(orvane_replay_node PRIVATE orvane_core orvane_sound_files orvane_platform_headless)
+    set_target_properties(orvane_replay_node PROPERTIES OUTPUT_NAME orvane-replay SUFFIX .js
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node)
+    target_link_options(orvane_replay_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+        -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576
+        -sWASM_ASYNC_COMPILATION=0)
+    orvane_warnings(orvane_replay_node)
+endif()
