@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/dialogs.h"
@@ -51,6 +52,7 @@ struct FileEntry {
 
 struct Listing {
     std::string mask;
+    std::string proposed;            // the name the field shows instead of the mask, while there is one
     std::vector<FileEntry> entries;  // all found, at least one; an empty listing holds one blank entry
     int top = 0;                     // the entry on the first row
     int row = 0;                     // the highlighted row, 0..7
@@ -120,7 +122,7 @@ void DrawListing(const Listing& l) {
     TextFore = White;
     TextBack = Black;
     DrawBevel(120, 51, 187, 59, true);
-    DrawText(122, 53, std::string_view(l.mask).substr(0, FieldCharacters));
+    DrawText(122, 53, std::string_view(l.proposed.empty() ? l.mask : l.proposed).substr(0, FieldCharacters));
     DrawBevel(120, 64, 187, 137, true);
     for (int i = 0; i < ListRows && l.top + i < l.Count(); ++i)
         DrawText(122, static_cast<int16_t>(66 + RowHeight * i),
@@ -237,9 +239,10 @@ void EnterDirectory(Listing& l, const FileEntry& entry) {
 
 }  // namespace
 
-static std::string ChooseFile(std::string_view title, std::string_view mask) {
+static std::string ChooseFile(std::string_view title, std::string_view mask, std::string_view proposed) {
     Listing l;
     l.mask = std::string(mask);
+    l.proposed = std::string(proposed);
     ReadDirectory(l);
     WindowScope window(112, 40, 96, 112, title);
     DrawFrame();
@@ -257,23 +260,29 @@ static std::string ChooseFile(std::string_view title, std::string_view mask) {
 
         const FileEntry* chosen = nullptr;
         if (MouseIn(NameField)) {
-            const std::string before = l.mask;
+            std::string& text = l.proposed.empty() ? l.mask : l.proposed;
+            const std::string before = text;
             bool cut = false;
             TextFore = White;
             TextBack = Black;
-            const bool confirmed = EditLine(122, 53, FieldCharacters, true, l.mask, &cut);
+            const bool confirmed = EditLine(122, 53, FieldCharacters, true, text, &cut);
             TextFore = BevelDark;
             TextBack = BevelFace;
             if (!confirmed) return {};
             if (cut) {
                 // Characters fell off the full field: the name is refused rather than taken cut.
-                l.mask = before;
+                text = before;
                 ErrorBox("CANNOT KEEP THIS NAME", "longer than 255 characters");
-            } else if (!HasWildcard(l.mask)) {
-                return platform::ExistingNameCase(l.mask);
+            } else if (!HasWildcard(text)) {
+                return platform::ExistingNameCase(text);
             } else {
+                // A pattern typed over the proposed name lists those files instead.
+                if (!l.proposed.empty()) l.mask = std::exchange(l.proposed, {});
                 ReadDirectory(l);
             }
+        } else if (!l.proposed.empty() && (ev == KeyEnter || MouseIn(OkButton))) {
+            WaitMouseRelease();
+            return platform::ExistingNameCase(l.proposed);
         } else if (ev == KeyEnter || MouseIn(OkButton)) {
             chosen = &l.Highlighted();
         } else if (MouseIn(ListArea)) {
@@ -305,10 +314,10 @@ static std::string ChooseFile(std::string_view title, std::string_view mask) {
     }
 }
 
-std::string SelectFile(std::string_view title, std::string_view mask) {
+std::string SelectFile(std::string_view title, std::string_view mask, std::string_view proposed) {
     // A cancelled choice leaves the current directory where it was, whatever was entered.
     const std::string directory = platform::GetCurrentDir();
-    std::string chosen = ChooseFile(title, mask);
+    std::string chosen = ChooseFile(title, mask, proposed);
     if (chosen.empty()) platform::SetCurrentDir(directory);
     return chosen;
 }

@@ -9,5 +9,6 @@ extern std::string LastMask;
 
 // Lets the user choose or type a file; the mask's directory part and the chosen name, the
 // typed name as it stands, or the empty string when the user cancels (the current directory
-// is then back where it was).
-std::string SelectFile(std::string_view title, std::string_view mask);
+// is then back where it was). With a proposed name, the name field shows it over the listing
+// of mask, and Enter or "OK" take it as it stands.
+std::string SelectFile(std::string_view title, std::string_view mask, std::string_view proposed = {});

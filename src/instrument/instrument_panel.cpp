@@ -31,7 +31,7 @@ std::string Padded(uint32_t value, size_t width) {
     return text;
 }
 
-void DrawWaveform(const InstrumentRecord& inst) {
+void DrawWaveform(const InstrumentRecord& inst, bool showRange) {
     const int8_t* samples = SampleBytes(inst.sampleSegment);
     if (inst.length == 0 || samples == nullptr) return;
     const uint32_t span = 1u << WaveZoom;
@@ -40,6 +40,10 @@ void DrawWaveform(const InstrumentRecord& inst) {
     for (int i = 0; i < WaveColumns; ++i) {
         const uint32_t p0 = WaveScroll + static_cast<uint32_t>(i) * span;
         if (p0 >= length) continue;
+        const auto x = static_cast<int16_t>(WaveLeft + i);
+        // The picked range lies behind the columns that hold part of it.
+        const bool inRange = showRange && p0 <= RangeLast && p0 + span - 1 >= RangeFirst;
+        if (inRange) VLine(x, WaveTop, WaveBottom, RangeColour);
         uint32_t lowSum = 0, lowCount = 0, highSum = 0, highCount = 0;
         for (uint32_t p = p0; p < p0 + span && p < length; ++p) {
             const uint32_t u = static_cast<uint32_t>(samples[p] + 128);
@@ -59,8 +63,13 @@ void DrawWaveform(const InstrumentRecord& inst) {
         const uint32_t middle = WaveZoom > 0 ? p0 + (span >> 1) : p0;
         const uint32_t repeatEnd = static_cast<uint32_t>(inst.repeatStart) + inst.repeatLength;
         const uint8_t colour = inst.repeatStart <= middle && middle < repeatEnd ? RepeatColour : WaveColour;
-        VLine(static_cast<int16_t>(WaveLeft + i), static_cast<int16_t>(WaveBottom - (high + 3) / 4),
+        VLine(x, static_cast<int16_t>(WaveBottom - (high + 3) / 4),
               static_cast<int16_t>(WaveBottom - low / 4), colour);
+        // Edges over the waveform, seen also where it fills the columns.
+        if (inRange) {
+            PutPixel(x, WaveTop, RangeEdgeColour);
+            PutPixel(x, WaveBottom, RangeEdgeColour);
+        }
     }
 }
 
@@ -76,12 +85,18 @@ void HighlightColumns(int x0, int x1) {
     const int high = std::max(x0, x1);
     for (int16_t y = WaveTop; y <= WaveBottom; ++y) {
         for (int16_t x = WaveLeft; x <= WaveRight; ++x) {
-            if (GetPixel(x, y) != 0) PutPixel(x, y, x >= low && x <= high ? RepeatColour : WaveColour);
+            const uint8_t colour = GetPixel(x, y);
+            if (colour != 0 && colour != RangeColour && colour != RangeEdgeColour)
+                PutPixel(x, y, x >= low && x <= high ? RepeatColour : WaveColour);
         }
     }
 }
 
 }  // namespace
+
+bool RangeShown(const InstrumentRecord& inst, int number) {
+    return RangeInstrument == number && RangeFirst <= RangeLast && RangeLast < inst.length;
+}
 
 void ShowInstrument(int8_t n) {
     int number = n;
@@ -92,7 +107,7 @@ void ShowInstrument(int8_t n) {
 
     DrawBevel(119, 9, 312, 74, true);
     DrawText(78, 12, Padded(static_cast<uint32_t>(number), 2));
-    DrawWaveform(inst);
+    DrawWaveform(inst, RangeShown(inst, number));
     DrawButton(14, 21, 91, 9, true, std::string(reinterpret_cast<const char*>(inst.name), sizeof inst.name));
     DrawText(56, 43, Padded(inst.repeatStart, 5));
     DrawText(92, 43, Padded(static_cast<uint16_t>(inst.repeatStart + inst.repeatLength - 1), 5));

@@ -114,13 +114,13 @@ bool ReplaceSample(InstrumentRecord& inst, const LoadedSample& loaded) {
     return false;
 }
 
-bool ReadSample(FileCursor& file, const SampleKind& kind, LoadedSample& sample) {
+bool ReadSample(FileCursor& file, const SampleKind& kind, LoadedSample& sample, bool& cut) {
     switch (kind.format) {
         case SampleFormat::Voc:
             ReadVocSample(file, sample);
             return true;
         case SampleFormat::Sound:
-            if (!ReadSoundFile(file, sample.bytes)) return false;
+            if (!ReadSoundFile(file, sample.bytes, &cut)) return false;
             sample.record.length = static_cast<uint16_t>(sample.bytes.size());
             return true;
         case SampleFormat::Smp:
@@ -162,15 +162,19 @@ void LoadSample(const std::string& fileName) {
     }
     LoadedSample sample;
     sample.record = SampleDefaults(SampleFileName);
-    const bool read = ReadSample(file, kind, sample);
+    bool cut = false;
+    const bool read = ReadSample(file, kind, sample, cut);
     CloseFile(file);
     if (!read) {
         // Not a sound file after all: nothing has changed yet.
         ErrorBox("Error opening " + kind.extension + " file.", "not a sound file, or a damaged one");
         return;
     }
-    if (!ReplaceSample(Instrument(*TheModule, CurrentInstrument), sample)) ErrorBox("Not enough memory");
+    const bool placed = ReplaceSample(Instrument(*TheModule, CurrentInstrument), sample);
+    if (RangeInstrument == CurrentInstrument) RangeInstrument = 0;  // a range of the old sample
+    if (!placed) ErrorBox("Not enough memory");
     ShowInstrument(static_cast<int8_t>(CurrentInstrument));
+    if (placed && cut) ErrorBox(SampleCutMessage);
 }
 
 bool WriteSampleFile(const InstrumentRecord& inst, const std::string& fileName, std::string* errorText) {

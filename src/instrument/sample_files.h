@@ -3,12 +3,16 @@
 // WAV, AIF, AIFF or FLAC in any case, else the program's own SMP file.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "module/module.h"
 
 // The extension as the sample commands take it: the up to three characters after the last
 // "." of the file's own name (a dot in a directory does not count), empty without a dot.
 std::string SampleExtension(const std::string& fileName);
+
+// What the box says when a sample would pass the longest one and is cut there.
+constexpr std::string_view SampleCutMessage = "Sample cut to 65534 bytes";
 
 // Loads the current instrument from fileName; an empty name opens the file selector.
 void LoadSample(const std::string& fileName);

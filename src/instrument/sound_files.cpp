@@ -1,8 +1,10 @@
 #include "instrument/sound_files.h"
 
 #include <sndfile.h>
+#include <soxr.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -119,27 +121,98 @@ int MajorFormat(SoundFormat format) {
     return 0;
 }
 
+// --- conversion to the engine's rate -----------------------------------------------------------
+
+constexpr size_t ConvertedChunk = 4096;
+
+// libsoxr's streaming converter from a file's rate to EngineC2RateHz, mono, in doubles.
+class Resampler {
+public:
+    Resampler() = default;
+    Resampler(const Resampler&) = delete;
+    Resampler& operator=(const Resampler&) = delete;
+    ~Resampler() {
+        if (soxr_ != nullptr) soxr_delete(soxr_);
+    }
+
+    bool Start(double fileRateHz) {
+        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT64_I, SOXR_FLOAT64_I);
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+        soxr_error_t error = nullptr;
+        soxr_ = soxr_create(fileRateHz, EngineC2RateHz, 1, &error, &io, &quality, nullptr);
+        if (error != nullptr && soxr_ != nullptr) {
+            soxr_delete(soxr_);
+            soxr_ = nullptr;
+        }
+        return soxr_ != nullptr;
+    }
+    bool Active() const { return soxr_ != nullptr; }
+
+    // Converts count frames and hands on what comes out; no frames (nullptr) drains the rest.
+    template <typename Keep>
+    void Feed(const double* frames, size_t count, const Keep& keep) {
+        size_t used = 0;
+        for (;;) {
+            size_t taken = 0;
+            size_t made = 0;
+            const double* in = frames == nullptr ? nullptr : frames + used;
+            if (soxr_process(soxr_, in, count - used, &taken, out_.data(), out_.size(), &made) != nullptr)
+                return;
+            used += taken;
+            keep(out_.data(), made);
+            if (frames != nullptr && taken == 0 && made == 0) return;
+            if (frames == nullptr ? made == 0 : used >= count && made < out_.size()) return;
+        }
+    }
+
+private:
+    soxr_t soxr_ = nullptr;
+    std::array<double, ConvertedChunk> out_{};
+};
+
 }  // namespace
 
-bool ReadSoundFile(FileCursor& f, std::vector<int8_t>& samples) {
+bool ReadSoundFile(FileCursor& f, std::vector<int8_t>& samples, bool* cut) {
     SF_VIRTUAL_IO io{CursorLength, CursorSeek, CursorRead, NoWrite, CursorTell};
     SF_INFO info{};
     SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &f);
     if (sound == nullptr) return false;
     samples.clear();
+    bool more = false;
+    // Keeps converted samples up to the longest sample; one past it means the file is longer.
+    const auto keep = [&](const double* values, size_t count) {
+        for (size_t i = 0; i < count && !more; ++i) {
+            if (samples.size() == MaxSoundFileSamples)
+                more = true;
+            else
+                samples.push_back(ToSigned8(values[i]));
+        }
+    };
+    Resampler resampler;
+    if (info.samplerate > 0 && info.samplerate != SoundFileRateHz &&
+        !resampler.Start(static_cast<double>(info.samplerate))) {
+        sf_close(sound);
+        return false;
+    }
     const int channels = std::max(info.channels, 1);
     std::vector<double> frames(static_cast<size_t>(ChunkFrames) * static_cast<size_t>(channels));
-    while (samples.size() < MaxSoundFileSamples) {
-        const sf_count_t want = std::min<sf_count_t>(ChunkFrames, MaxSoundFileSamples - samples.size());
-        const sf_count_t got = sf_readf_double(sound, frames.data(), want);
+    std::vector<double> mono(static_cast<size_t>(ChunkFrames));
+    while (!more) {
+        const sf_count_t got = sf_readf_double(sound, frames.data(), ChunkFrames);
         if (got <= 0) break;
         for (sf_count_t i = 0; i < got; ++i) {
             double sum = 0;
             for (int c = 0; c < channels; ++c) sum += frames[static_cast<size_t>(i * channels + c)];
-            samples.push_back(ToSigned8(sum / channels));
+            mono[static_cast<size_t>(i)] = sum / channels;
         }
+        if (resampler.Active())
+            resampler.Feed(mono.data(), static_cast<size_t>(got), keep);
+        else
+            keep(mono.data(), static_cast<size_t>(got));
     }
+    if (resampler.Active() && !more) resampler.Feed(nullptr, 0, keep);
     sf_close(sound);
+    if (cut != nullptr) *cut = more;
     return true;
 }
 

@@ -25,6 +25,9 @@ std::string ModuleFilePath;
 std::string StartDirectory;
 std::string SampleMask;
 std::string SampleFileName;
+uint8_t RangeInstrument;
+uint16_t RangeFirst;
+uint16_t RangeLast;
 uint8_t EditStep;
 bool NotePreview;
 
@@ -46,6 +49,9 @@ void InitEditorState() {
     ModuleSaved = true;
     SampleMask = "*.SMP";
     SampleFileName.clear();
+    RangeInstrument = 0;
+    RangeFirst = 0;
+    RangeLast = 0;
     EditStep = 0;
     NotePreview = false;
 }

@@ -31,6 +31,11 @@ extern std::string ModuleFilePath;  // the whole host path that loads and saves 
 extern std::string StartDirectory;
 extern std::string SampleMask;
 extern std::string SampleFileName;
+// The sample range picked with the right button on the waveform: bytes RangeFirst..RangeLast
+// of instrument RangeInstrument; RangeInstrument 0 while none is picked.
+extern uint8_t RangeInstrument;
+extern uint16_t RangeFirst;
+extern uint16_t RangeLast;
 extern uint8_t EditStep;  // 0..9 rows the cursor moves down once a cell's entry is complete
 extern bool NotePreview;  // a note typed in the editor sounds on the current instrument
 

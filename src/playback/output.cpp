@@ -182,13 +182,17 @@ void InitPlayback() {
     HeldLevel = 128;
 }
 
-void StartPlayback(Module& m) {
-    if (Playing != 0 || OutputDevice > DeviceSoundBlaster) return;
-    if (UseStandardEngine) {
-        StartStandardPlayback(m);
-        return;
-    }
-    platform::AudioLock();
+namespace {
+
+platform::AudioHandler DeviceRoutine() {
+    return OutputDevice == DeviceSoundBlaster ? SoundBlasterOutput
+           : OutputDevice == DeviceCovox      ? CovoxOutput
+                                              : SpeakerOutput;
+}
+
+// Everything a start does but pointing the timer at the output routine; true when the song
+// has a first tick to play.
+bool PrepareStart(Module& m) {
     ResetPlayState(m);
     ReadCursor = 0;
     FillHalf = 0;
@@ -200,14 +204,39 @@ void StartPlayback(Module& m) {
     HeldLevel = 128;
     Playing = 1;
     // The first half holds row 0 before output begins.
-    if (MixAndFollow()) {
+    return MixAndFollow();
+}
+
+}  // namespace
+
+void StartPlayback(Module& m) {
+    if (Playing != 0 || OutputDevice > DeviceSoundBlaster) return;
+    if (UseStandardEngine) {
+        StartStandardPlayback(m);
+        return;
+    }
+    platform::AudioLock();
+    if (PrepareStart(m)) {
         const DeviceRate rate = OutputRate(OutputDevice);
         platform::AudioSetRate(rate.numerator, rate.denominator);
-        platform::AudioSetHandler(OutputDevice == DeviceSoundBlaster ? SoundBlasterOutput
-                                  : OutputDevice == DeviceCovox      ? CovoxOutput
-                                                                     : SpeakerOutput);
+        platform::AudioSetHandler(DeviceRoutine());
     }
     platform::AudioUnlock();
+}
+
+void StartRendering(Module& m) {
+    if (Playing != 0 || OutputDevice > DeviceSoundBlaster) return;
+    platform::AudioLock();
+    PrepareStart(m);
+    platform::AudioUnlock();
+}
+
+void RenderOutput(uint8_t* out, int count) {
+    if (Playing != 0) {
+        DeviceRoutine()(out, count);
+    } else {
+        FillIdle(out, 0, count, OutputDevice == DeviceSpeaker ? SpeakerLevel(128) : 128);
+    }
 }
 
 void StopPlayback() {

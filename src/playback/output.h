@@ -21,6 +21,12 @@ void InitPlayback();
 // Starts playing m from order position 0 on OutputDevice. Does nothing while playing or for a
 // device outside 0..2; afterwards Playing is non-zero if playback started.
 void StartPlayback(Module& m);
+// Starts m as StartPlayback does, but without the audio stream: RenderOutput then gives the
+// device's samples, as fast as the caller takes them, while the stream plays on without it.
+void StartRendering(Module& m);
+// The next count samples of the device's output after StartRendering: the very bytes the
+// stream would carry. The idle level once the song has ended.
+void RenderOutput(uint8_t* out, int count);
 // Stops playback; callable at any time off the audio thread, also when idle. The output
 // routines stop by themselves when the sequencer reports the song's end (SongEnded).
 void StopPlayback();

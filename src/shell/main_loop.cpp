@@ -7,6 +7,7 @@
 #include "instrument/instrument_panel.h"
 #include "instrument/note_preview.h"
 #include "instrument/sample_files.h"
+#include "instrument/sample_range.h"
 #include "instrument/sample_test.h"
 #include "module/edit_path.h"
 #include "module/editor_state.h"
@@ -16,11 +17,13 @@
 #include "pattern/sequence.h"
 #include "pattern/track_clipboard.h"
 #include "pattern/transpose.h"
+#include "platform/console.h"
 #include "platform/input.h"
 #include "playscreen/play_screen.h"
 #include "shell/help_screens.h"
 #include "shell/main_screen.h"
 #include "shell/module_commands.h"
+#include "shell/song_to_wav.h"
 
 namespace {
 
@@ -34,11 +37,31 @@ uint8_t OrderAt(int position) {
 
 // The current instrument's volume one down (delta -1, not below 0) or up (+1, not past the
 // loudest setting).
-void StepVolume(int delta) {
+void StepVolumeOnce(int delta) {
     InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
     if (delta < 0 ? inst.volume > 0 : inst.volume < MaxInstrumentVolume)
         inst.volume = static_cast<uint16_t>(inst.volume + delta);
     ShowInstrument(Signed8(CurrentInstrument));
+}
+
+constexpr int HoldBeforeRepeatMs = 400;
+constexpr int RepeatEveryMs = 100;
+constexpr int HoldSliceMs = 10;  // how soon a release is seen
+
+// Waits up to ms while the button stays down; true if it is still down then.
+bool StillHeldAfter(int ms) {
+    for (int waited = 0; waited < ms && ButtonDown(); waited += HoldSliceMs) platform::Delay(HoldSliceMs);
+    return ButtonDown();
+}
+
+// A volume button: one step, and while it is held, after a pause, ten steps a second, timed
+// by the platform's clock rather than by the speed of the loop.
+void StepVolume(int delta) {
+    StepVolumeOnce(delta);
+    if (!StillHeldAfter(HoldBeforeRepeatMs)) return;
+    do {
+        StepVolumeOnce(delta);
+    } while (StillHeldAfter(RepeatEveryMs));
 }
 
 void ScrollWave(int direction) {
@@ -134,12 +157,20 @@ const auto ClickCommands = std::to_array<ClickCommand>({
 // clang-format on
 
 // clang-format off
+// The right button: tested in this order like the left one.
+const auto RightClickCommands = std::to_array<ClickCommand>({
+    {{120,  10, 311,  73}, false, [] { SelectSampleRange(); }},
+});
+// clang-format on
+
+// clang-format off
 // Codes after the letters were made capitals; every code no entry names does nothing here.
 const auto KeyCommands = std::to_array<KeyCommand>({
     {KeyCtrlK,  KeyCtrlK,  [](EventCode) { BlockCommand(); }},
     {KeyCtrlY,  KeyCtrlY,  [](EventCode) { DeleteLine(); }},
     {KeyCtrlZ,  KeyCtrlZ,  [](EventCode) { UndoKey(); }},
     {KeyCtrlR,  KeyCtrlR,  [](EventCode) { RedoKey(); }},
+    {KeyCtrlS,  KeyCtrlS,  [](EventCode) { SampleRangeCommand(); }},
     {KeySpace,  KeySpace,  [](EventCode) { ClearField(); }},
     {'#',       '#',       [](EventCode c) { EnterWithPreview(c, [](EventCode) { SharpenNote(); }); }},
     {'+',       '+',       [](EventCode) { PlusKey(); }},
@@ -148,6 +179,7 @@ const auto KeyCommands = std::to_array<KeyCommand>({
     {'<',       '<',       EditCell},
     {'>',       '>',       EditCell},
     {'A',       'Z',       [](EventCode c) { EnterWithPreview(c, EditCell); }},
+    {KeyAltW,   KeyAltW,   [](EventCode) { SongToWav(); }},
     {KeyAltX,   KeyAltX,   [](EventCode) { QuitCommand(); }},
     {KeyF1,     KeyF1,     [](EventCode) { ShowHelp(); }},
     {KeyF2,     KeyF2,     [](EventCode) { SaveModuleCommand(true); }},
@@ -192,6 +224,8 @@ void DispatchEvent(EventCode code) {
     // A left click and Enter both act on the control under the pointer.
     if (code == LeftClick || code == KeyEnter)
         DispatchClick(ClickCommands);
+    else if (code == RightClick)
+        DispatchClick(RightClickCommands);
     else
         DispatchKey(KeyCommands, code);
     EndCommand();

@@ -87,6 +87,7 @@ bool LoadModuleApart(const std::string& path, Module& m, std::string& why) {
 void TakeLoadedModule(Module& m) {
     FreeAllSamples(*TheModule);
     *TheModule = m;
+    RangeInstrument = 0;  // a range of the song that is gone
     // The blocks are the song's now.
     for (InstrumentRecord& inst : m.instruments) inst.sampleSegment = 0;
 }

@@ -375,3 +375,28 @@ TEST_F(FileSelectorTest, WithoutAMouseThePointerIsParkedOnOk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileSelectorTest, AProposedNameShowsOverTheListingAndEnterTakesIt) {
+    Files({"OLD.WAV", "A.MOD"});
+    const auto shown = PictureWhileWaiting([] { SelectFile("SONG TO WAV", "*.WAV", "SONG.WAV"); }, "");
+    EXPECT_TRUE(ShowsText(shown, 122, 53, "SONG.WAV", 15, 0));
+    EXPECT_TRUE(RowShows(shown, 0, "OLD.WAV", true));  // the listing is the mask's
+    EXPECT_EQ(LastMask, "*.WAV");
+    const auto propose = [this](const std::string& script) {
+        Script(script);
+        return SelectFile("SONG TO WAV", "*.WAV", "SONG.WAV");
+    };
+    EXPECT_EQ(propose("key enter"), "SONG.WAV");
+    EXPECT_EQ(propose("click 130 144"), "SONG.WAV");              // "OK"
+    EXPECT_EQ(propose("click 150 66\nclick 150 66"), "OLD.WAV");  // a file of the list
+    EXPECT_EQ(propose("key esc"), "");
+    // The field edits the proposed name; a pattern typed there lists those files instead.
+    EXPECT_EQ(propose("key f10\nkey end\nkey backspace\nkey backspace\nkey backspace\ntype mod\nkey enter"),
+              "SONG.MOD");
+    const std::string clear = "key del\nkey del\nkey del\nkey del\nkey del\nkey del\nkey del\nkey del\n";
+    EXPECT_EQ(propose("key f10\n" + clear + "type *.mod\nkey enter\nkey home\nkey enter"), "A.MOD");
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "playback/output.h"
 #include "playback/sequencer.h"
+#include "playback/song_render.h"
 
 namespace {
 
@@ -81,6 +82,23 @@ TEST_F(AudioThreadTest, TheSampleTestChangesVoicesOnlyWithTheStreamHeld) {
     Script("key 1\nwait 2\nkey 5\nwait 2\nkey =\nwait 2\nkey 2\nwait 2\nkey esc\n");
     TestSample();
     EXPECT_EQ(Voices[3].step, 152);
+}
+
+TEST_F(AudioThreadTest, ASongRendersToAFileWhileTheStreamPlaysOn) {
+    GiveSample(1, std::vector<int8_t>(2000, 50));
+    TheModule->patterns[0][0][0] = {0x20, 1, 0xF, 1};  // C-2 of instrument 1 at one tick a row
+    TheModule->orders.fill(EndOfSong);
+    TheModule->orders[0] = 0;
+    AudioThread audio;
+    while (audio.pulls == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    SongRender render;
+    ASSERT_TRUE(StartSongRender(render, *TheModule, DeviceCovox, 1, 60, Path("SONG.WAV")));
+    while (RenderSongPiece(render, 1000)) std::this_thread::sleep_for(std::chrono::microseconds(20));
+    EXPECT_TRUE(FinishSongRender(render));
+    // 64 ticks of 336 samples, and the stream itself never carried the song.
+    EXPECT_EQ(render.written, 64u * 336u);
+    EXPECT_EQ(platform::AudioGetHandler(), nullptr);
+    EXPECT_EQ(Playing, 0);
 }
 
 }  // namespace

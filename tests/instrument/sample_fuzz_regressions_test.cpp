@@ -51,10 +51,11 @@ TEST(SampleFuzzRegressions, SoundFileInputsReadOrFailCleanly) {
         std::vector<int8_t> samples;
         const bool read = ReadSoundFile(file, samples);
         CloseFile(file);
-        // The seeds are sound files of 64 frames (the six-channel one of ten).
+        // The seeds are sound files of 64 frames (the six-channel one of ten) at 8,363 to
+        // 48,000 Hz, which the conversion to about 8,286 Hz leaves at one sample or more.
         if (IsSeed(input)) {
             EXPECT_TRUE(read) << input;
-            EXPECT_GE(samples.size(), 10u) << input;
+            EXPECT_GE(samples.size(), 1u) << input;
         }
         EXPECT_LE(samples.size(), MaxSoundFileSamples) << input;
     }

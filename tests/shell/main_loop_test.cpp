@@ -73,17 +73,45 @@ TEST_F(MainLoopTest, VolumeButtonsStopAtTheirEnds) {
     EXPECT_EQ(Instrument(*TheModule, 1).volume, 64);
     Instrument(*TheModule, 1).volume = 10;
     Run("click 48 64\n");
-    const int afterHold = Instrument(*TheModule, 1).volume;
-    EXPECT_LT(afterHold, 10);  // repeats while held
-    EXPECT_GT(afterHold, 0);
-    // A volume of 150 (shown 99) only comes down, one step per pass.
+    EXPECT_EQ(Instrument(*TheModule, 1).volume, 9);  // a click of 3 pictures is one step
+    // A volume of 150 (shown 99) only comes down.
     Instrument(*TheModule, 1).volume = 150;
     Run("click 108 64\n");
     EXPECT_EQ(Instrument(*TheModule, 1).volume, 150);
     Run("click 48 64\n");
-    EXPECT_LT(Instrument(*TheModule, 1).volume, 150);
-    EXPECT_GT(Instrument(*TheModule, 1).volume, 140);
+    EXPECT_EQ(Instrument(*TheModule, 1).volume, 149);
     EXPECT_FALSE(ModuleSaved);  // a changed volume is unsaved work
+}
+
+TEST_F(MainLoopTest, AHeldVolumeButtonStepsOncePausesThenRepeatsTenTimesASecond) {
+    // One step at once; while held, one at 0.4 s and one every 0.1 s after that.
+    struct Case {
+        int pictures;  // held for, at 70 a second
+        int steps;
+    };
+    const Case cases[] = {
+        {2, 1},     // a quick click is one step
+        {25, 1},    // 0.357 s: still in the pause
+        {33, 2},    // 0.471 s: the first repeat at 0.4 s
+        {40, 3},    // 0.571 s
+        {66, 7},    // 0.943 s: 0.4, 0.5 ... 0.9
+        {137, 17},  // 1.957 s: 0.4 ... 1.9
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pictures);
+        Instrument(*TheModule, 1).volume = 0;
+        Run("move 108 64\npress\nwait " + std::to_string(c.pictures) + "\nrelease\nwait 1\n");
+        EXPECT_EQ(Instrument(*TheModule, 1).volume, c.steps);
+    }
+    // Down likewise, and the pause comes again with each new press.
+    Instrument(*TheModule, 1).volume = 40;
+    Run("move 48 64\npress\nwait 66\nrelease\nwait 1\npress\nwait 2\nrelease\nwait 1\n");
+    EXPECT_EQ(Instrument(*TheModule, 1).volume, 40 - 7 - 1);
+    // Each hold is one step to undo, however many steps of volume it made.
+    Run("key ctrl-z\nwait 1\n");
+    EXPECT_EQ(Instrument(*TheModule, 1).volume, 40 - 7);
+    Run("key ctrl-z\nwait 1\n");
+    EXPECT_EQ(Instrument(*TheModule, 1).volume, 40);
 }
 
 TEST_F(MainLoopTest, ShiftMarksInOneTrackAndStopsFollowingInAnother) {

@@ -1,4 +1,3 @@
-# The tools' WAV writing is checked here on its own, without running the tools.
-target_sources(orvane_tests_tools PRIVATE ${PROJECT_SOURCE_DIR}/tools/common/wav_file.cpp
-    ${PROJECT_SOURCE_DIR}/tools/orvane_replay/wav_export.cpp)
+# The replay tool's WAV export is checked here on its own, without running the tool.
+target_sources(orvane_tests_tools PRIVATE ${PROJECT_SOURCE_DIR}/tools/orvane_replay/wav_export.cpp)
 target_include_directories(orvane_tests_tools PRIVATE ${PROJECT_SOURCE_DIR}/tools)

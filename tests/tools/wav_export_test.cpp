@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/wav_file.h"
+#include "playback/wav_file.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 
 #include "common/tool_arguments.h"
 #include "common/tool_module.h"
-#include "common/wav_file.h"
 #include "module/module.h"
 #include "orvane_mod/subcommands.h"
 #include "platform/audio.h"
@@ -22,6 +21,7 @@
 #include "platform/platform.h"
 #include "playback/output.h"
 #include "playback/sequencer.h"
+#include "playback/song_render.h"
 
 namespace {
 
@@ -88,7 +88,6 @@ int Render(const RenderOptions& options) {
     const int loops = ParsedLoops(options.loops);
     const double seconds = ParsedSeconds(options.seconds);
     const auto rateHz = static_cast<uint32_t>(std::lround(double(rate.numerator) / rate.denominator));
-    const auto maxSamples = static_cast<uint64_t>(std::floor(seconds * rate.numerator / rate.denominator));
     const std::string out = options.out.empty()
                                 ? std::filesystem::path(options.file).replace_extension(".wav").string()
                                 : options.out;
@@ -117,41 +116,26 @@ int Render(const RenderOptions& options) {
         progress.totalSeconds = std::min(songSeconds, seconds);
     }
 
-    WavFile wav;
-    if (!WavOpen(wav, out, rateHz, platform::Durability::Remakeable)) {
-        std::cerr << "orvane-mod render: cannot write " << out << ": " << WavErrorText(wav) << "\n";
-        WavAbort(wav);
-        return 1;
-    }
-
     platform::PlatformInit({.audioDevice = false, .manualAudio = true});
     InitPlayback();
-    OutputDevice = device;
-    EndAfterPasses = static_cast<uint32_t>(loops);
-    StartPlayback(*m);
-    // Pull the stream as the device would; the part after the end of the song is not written.
-    std::vector<uint8_t> buffer(PullSamples);
-    uint64_t written = 0;
-    bool ended = Playing == 0;
-    bool failed = false;
-    while (!ended && written < maxSamples && !failed) {
-        const int want = static_cast<int>(std::min<uint64_t>(PullSamples, maxSamples - written));
-        platform::AudioPull(buffer.data(), want);
-        ended = Playing == 0;
-        const auto keep = static_cast<size_t>(ended ? PlayedSamples - written : static_cast<uint64_t>(want));
-        failed = !WavWrite(wav, buffer.data(), keep);
-        written += keep;
-        progress.Show(double(written) * rate.denominator / rate.numerator);
+    SongRender render;
+    if (!StartSongRender(render, *m, device, static_cast<uint32_t>(loops), seconds, out)) {
+        std::cerr << "orvane-mod render: cannot write " << out << ": " << WavErrorText(render.wav) << "\n";
+        platform::PlatformShutdown();
+        return 1;
     }
-    StopPlayback();
+    // The device's output as fast as it comes; the part after the end of the song is not written.
+    while (RenderSongPiece(render, PullSamples))
+        progress.Show(double(render.written) * rate.denominator / rate.numerator);
+    const bool committed = FinishSongRender(render);
+    const uint64_t written = render.written;
     const uint32_t rows = RowsPlayed;
     // The tick that met the end of the song was mixed but never heard.
-    const uint32_t ticks = TicksMixed - (ended ? 1 : 0);
+    const uint32_t ticks = TicksMixed - (render.ended ? 1 : 0);
     platform::PlatformShutdown();
     progress.Wipe();
-    if (failed || !WavCommit(wav)) {
-        std::cerr << "orvane-mod render: cannot write " << out << ": " << WavErrorText(wav) << "\n";
-        WavAbort(wav);
+    if (!committed) {
+        std::cerr << "orvane-mod render: cannot write " << out << ": " << WavErrorText(render.wav) << "\n";
         return 1;
     }
 

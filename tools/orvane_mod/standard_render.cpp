@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/tool_module.h"
-#include "common/wav_file.h"
+#include "playback/wav_file.h"
 #include "orvane_mod/subcommands.h"
 #include "playback/standard/song_extras.h"
 #include "playback/standard/standard_player.h"

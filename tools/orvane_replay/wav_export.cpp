@@ -1,6 +1,6 @@
 #include "orvane_replay/wav_export.h"
 
-#include "common/wav_file.h"
+#include "playback/wav_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common/wav_file.h"
+#include "playback/wav_file.h"
 
 #include <algorithm>
 #include <array>

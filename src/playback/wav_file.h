@@ -1,5 +1,6 @@
-// The tools' sound files: 8-bit unsigned mono WAV (the design's engine) or 16-bit signed PCM,
-// mono or stereo (the standard engine), written through the safe-write path.
+// The sound files of the program and its tools: 8-bit unsigned mono WAV (the design's engine)
+// or 16-bit signed PCM, mono or stereo (the standard engine), written through the safe-write
+// path.
 #pragma once
 #include <cstddef>
 #include <cstdint>
