@@ -198,6 +198,30 @@ TEST_F(UndoTest, EachEditIsOneStepAndUndoMovesTheViewToIt) {
     }
 }
 
+TEST_F(UndoTest, TheToolsOfTheMainLoopUndoToo) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"transpose the pattern", "key ctrl-q\n"},
+        {"paste a track", "key alt-c\nclick 124 168\nkey alt-v\n"},
+        {"paste a pattern", "key ctrl-c\nclick 124 168\nkey ctrl-v\n"},
+        {"a note with an edit step", "key alt-1\nkey c\nkey 3\n"},
+        {"reverse a sample range",
+         "move 121 40\npress right\nmove 126 40\nrelease right\nwait 1\nkey ctrl-s\nkey r\n"},
+    };
+    for (const auto& [what, script] : cases) {
+        SCOPED_TRACE(what);
+        Start();
+        const std::string before = Song();
+        Run(script);
+        const std::string after = Song();
+        EXPECT_NE(after, before);
+        UndoAll();
+        EXPECT_EQ(Song(), before);
+        EXPECT_TRUE(ModuleSaved);
+        RedoAll();
+        EXPECT_EQ(Song(), after);
+    }
+}
+
 TEST_F(UndoTest, NothingToUndoOrRedoChangesNothing) {
     const std::vector<uint8_t> screen(FrameBuffer(), FrameBuffer() + FrameWidth * FrameHeight);
     const std::string song = Song();
