@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -303,8 +304,8 @@ std::vector<int16_t> Render(StandardPlayer& p, uint32_t rateHz, double seconds) 
 
 TEST_F(StandardPlayerTest, RepeatsCountWordsAndKeepTheFractionAcrossTheRepeat) {
     // Bytes 0..3 low, 4..7 high, then low: the repeat from word 2 for 2 words is bytes 4..7.
-    std::vector<int8_t> bytes = {-100, -100, -100, -100, 100, 100, 100, 100};
-    bytes.resize(64, -100);
+    std::vector<int8_t> bytes(64, -100);
+    std::fill(bytes.begin() + 4, bytes.begin() + 8, int8_t{100});
     ModuleBuilder b;
     b.Sample(1, "s", bytes, 64, 2, 2).Cell(0, 0, "C-3", 1);
     PlayerOptions options;
