@@ -192,6 +192,15 @@ TEST_F(ModTool, ConvertWritesWhatTheWriterWritesAndFailsWithOneLine) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(Run("convert " + Path("in.mod")), 2);
     EXPECT_EQ(Run("convert " + Path("in.mod") + " ''"), 2);
+    // The module itself, by its name, through a link or with ".MOD" added: refused, left as it was.
+    std::filesystem::create_symlink(dir / "in.mod", dir / "link.mod");
+    std::filesystem::copy_file(dir / "in.mod", dir / "bare.MOD");
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"in.mod", "in.mod"}, {"in.mod", "link.mod"}, {"bare", "bare"}}) {
+        EXPECT_EQ(Run("convert " + Path(from) + " " + Path(to)), 2) << to;
+        EXPECT_NE(err.find("is the module itself"), std::string::npos) << err;
+    }
+    EXPECT_EQ(ReadWholeFile(dir / "in.mod"), written);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 
     // A name that exists gets no ".MOD": a device is refused as it stands.

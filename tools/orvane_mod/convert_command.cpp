@@ -1,6 +1,5 @@
 // orvane-mod convert: loads a module as the editor does and saves it as a 31-instrument MOD.
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -12,19 +11,6 @@
 #include "module/module.h"
 #include "orvane_mod/subcommands.h"
 #include "platform/directory.h"
-
-namespace {
-
-// A conversion can be made again from its input and need not wait for the disk, unless it
-// replaces that input: then the module it writes is the only copy.
-platform::Durability OutputDurability(const std::string& in, const std::string& out) {
-    std::error_code ec;
-    const bool overItself = std::filesystem::equivalent(platform::HostPath(WithModExtension(in)),
-                                                        platform::HostPath(WithModExtension(out)), ec);
-    return overItself ? platform::Durability::Durable : platform::Durability::Remakeable;
-}
-
-}  // namespace
 
 void AddConvertCommand(CLI::App& app, int& exitCode) {
     auto* cmd =
@@ -42,6 +28,14 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
     cmd->callback([&exitCode, in, out] {
         exitCode = 1;
         std::string why;
+        // The output is never the input: a conversion that failed half-way or changed the song
+        // would leave no copy of what was there.
+        if (platform::SameFile(ModuleHostPath(*in), platform::HostPath(WithModExtension(*out)))) {
+            std::cerr << "orvane-mod convert: the output " << WithModExtension(*out)
+                      << " is the module itself\n";
+            exitCode = 2;
+            return;
+        }
         if (!CanOpenModule(*in, why)) {
             std::cerr << "orvane-mod convert: cannot open " << WithModExtension(*in) << ": " << why << "\n";
             return;
@@ -49,7 +43,7 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
         const ModulePtr m = MakeEmptyModule();
         if (!LoadModuleFile(*in, *m))
             std::cerr << "orvane-mod convert: cannot read " << WithModExtension(*in) << " as a module\n";
-        else if (!SaveModuleFile(*out, *m, &why, OutputDurability(*in, *out)))
+        else if (!SaveModuleFile(*out, *m, &why, platform::Durability::Remakeable))
             std::cerr << "orvane-mod convert: cannot write " << WithModExtension(*out) << ": " << why << "\n";
         else
             exitCode = 0;
