@@ -106,6 +106,8 @@ std::string WithModExtension(const std::string& name) {
     // folder of the song's name, the module file is still the name with ".MOD". The extension is
     // never cut off a long name: the host refuses a name it cannot keep, and the box says so.
     if (name.find('.') != std::string::npos || platform::NamesExistingFile(name)) return name;
+    // A name that ends in a separator names a folder, never a file in it called ".MOD".
+    if (!name.empty() && name.back() == '/') return name;
     return name + ".MOD";
 }
 

@@ -443,6 +443,7 @@ TEST_F(ModReader, AppendsMODOnlyToNamesWithoutADot) {
     EXPECT_FALSE(LoadModuleFile(Path("missing"), *module));
     EXPECT_EQ(WithModExtension("a"), "a.MOD");
     EXPECT_EQ(WithModExtension("a."), "a.");
+    EXPECT_EQ(WithModExtension("songs/"), "songs/");
     EXPECT_EQ(WithModExtension(std::string(254, 'n')), std::string(254, 'n') + ".MOD");
 
     // A file or a device that exists is named as it stands; a folder of the name is not.
