@@ -103,6 +103,8 @@ TEST_F(ModTool, InfoExitCodesAndTheNameRule) {
     EXPECT_EQ(Run("info --json " + Path("junk.bin")), 1);
     EXPECT_EQ(nlohmann::json::parse(out)["ok"], false) << "what was read is printed all the same";
     EXPECT_EQ(Run("info"), 2);
+    EXPECT_EQ(Run("info ''"), 2);
+    EXPECT_NE(err.find("not be empty"), std::string::npos) << err;
     EXPECT_EQ(Run("info --help"), 0);
     EXPECT_EQ(Run("convert --help"), 0);
 }

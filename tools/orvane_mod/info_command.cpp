@@ -169,7 +169,8 @@ void AddInfoCommand(CLI::App& app, int& exitCode) {
     auto json = std::make_shared<bool>(false);
     auto engine = std::make_shared<std::string>("design");
     cmd->add_option("FILE", *file, "module file (\".MOD\" is appended when the name has no \".\")")
-        ->required();
+        ->required()
+        ->check(NameCheck());
     cmd->add_flag("--json", *json, "print one JSON object instead of the summary");
     cmd->add_option("--engine", *engine,
                     "design (the default) or standard: whose rules the play time follows (standard: "
