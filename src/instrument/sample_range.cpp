@@ -92,6 +92,11 @@ bool HasRange() {
     return RangeShown(Current(), CurrentInstrument);
 }
 
+// Where the last cut took bytes out, so that a paste with no range picked since puts them back
+// there; CutInstrument 0 when no cut is pending.
+uint8_t CutInstrument = 0;
+uint32_t CutAt = 0;
+
 void PickRange(uint32_t first, uint32_t last) {
     RangeInstrument = CurrentInstrument;
     RangeFirst = static_cast<uint16_t>(first);
@@ -185,6 +190,7 @@ void SelectSampleRange() {
         const uint32_t last = ColumnFirst(std::max(anchorX, pointedX)) + (1u << WaveZoom) - 1;
         if (inst.length == 0 || first >= inst.length) return false;
         PickRange(first, std::min<uint32_t>(last, inst.length - 1u));
+        CutInstrument = 0;
         return true;
     };
     do {
@@ -222,12 +228,21 @@ void SampleRangeCommand() {
         case 'X':
             if (!picked) break;
             SampleClipboard = RangeBytes(first, last);
-            if (EditRange([&](SampleEdit& e) { RemoveBytes(e, first, count); })) RangeInstrument = 0;
+            if (EditRange([&](SampleEdit& e) { RemoveBytes(e, first, count); })) {
+                RangeInstrument = 0;
+                CutInstrument = static_cast<uint8_t>(CurrentInstrument);
+                CutAt = first;
+            }
             break;
         case 'V': {
             if (SampleClipboard.empty()) break;
-            // Without a range, the bytes go in at the first one the view shows.
-            const uint32_t at = picked ? first : std::min<uint32_t>(WaveScroll, Current().length);
+            // Without a range, the bytes go in where the last cut took them out, else at the
+            // first byte the view shows.
+            const uint32_t length = Current().length;
+            const uint32_t at = picked                               ? first
+                                : CutInstrument == CurrentInstrument ? std::min<uint32_t>(CutAt, length)
+                                                                     : std::min<uint32_t>(WaveScroll, length);
+            CutInstrument = 0;
             bool whole = true;
             if (!EditRange([&](SampleEdit& e) { whole = InsertBytes(e, at, SampleClipboard); })) break;
             const uint32_t pasted =

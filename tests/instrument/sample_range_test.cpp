@@ -245,6 +245,14 @@ TEST_F(SampleRangeKeys, CutThenPasteAtAnotherRangePutsTheBytesBack) {
     EXPECT_EQ(SampleOf(1).size(), 18u);
 }
 
+TEST_F(SampleRangeKeys, APasteRightAfterACutPutsTheBytesBackWhereTheyWere) {
+    Run(RightDrag(126, 129) + "key ctrl-s\nkey x\nwait 1\n");  // bytes 6..9 out
+    EXPECT_EQ(SampleOf(1).size(), 12u);
+    Run("key ctrl-s\nkey v\nwait 1\n");
+    EXPECT_EQ(SampleOf(1), Counting(16));
+    EXPECT_EQ(Instrument(*TheModule, 1).repeatLength, 16);
+}
+
 TEST_F(SampleRangeKeys, APastePastTheLongestSampleIsCutAndTheBoxSaysSo) {
     GiveSample(1, Samples(65530, 3));
     SampleClipboard = Samples(10, -1);
