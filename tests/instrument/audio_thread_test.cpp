@@ -1,5 +1,7 @@
 // The instrument commands against an audio thread that pulls the stream as a device does.
 // Under ThreadSanitizer (ORVANE_TSAN) these show that nothing the mixer reads changes under it.
+#include "support/audio_thread.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,29 +16,6 @@
 #include "playback/song_render.h"
 
 namespace {
-
-// Pulls the stream on a thread of its own until it is told to stop.
-class AudioThread {
-public:
-    AudioThread()
-        : thread([this] {
-              std::vector<uint8_t> out(336);
-              while (!stop) {
-                  platform::AudioPull(out.data(), static_cast<int>(out.size()));
-                  ++pulls;
-                  std::this_thread::sleep_for(std::chrono::microseconds(50));
-              }
-          }) {}
-    ~AudioThread() {
-        stop = true;
-        thread.join();
-    }
-    std::atomic<int> pulls{0};
-
-private:
-    std::atomic<bool> stop{false};
-    std::thread thread;
-};
 
 // Waits until done() holds, for ten seconds at most: false when it never did, so that a
 // stalled audio thread fails the test instead of hanging it.

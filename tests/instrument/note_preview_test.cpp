@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "playback/output.h"
 #include "playback/sequencer.h"
+#include "support/audio_thread.h"
 
 namespace {
 
@@ -109,17 +110,10 @@ TEST_F(NotePreviewTest, EndsWithTheRowsOfItsEmptySong) {
 
 // The stream pulled on a thread of its own, as a device does, while notes are typed.
 TEST_F(NotePreviewTest, AudioOnItsOwnThread) {
-    std::atomic<bool> run{true};
-    std::thread audio([&run] {
-        uint8_t buffer[128];
-        while (run.load()) {
-            platform::AudioPull(buffer, sizeof buffer);
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-    });
-    Run("key alt-p\nkey alt-1\ntype c2d2e3f2\nwait 5\nkey up\nkey g\nwait 5\nkey f1\nkey esc\n");
-    run = false;
-    audio.join();
+    {
+        const AudioThread audio;
+        Run("key alt-p\nkey alt-1\ntype c2d2e3f2\nwait 5\nkey up\nkey g\nwait 5\nkey f1\nkey esc\n");
+    }
     EXPECT_EQ(Playing, 0);
     EXPECT_EQ(TheModule->patterns[0][3][0].note, 0x27);
 }

@@ -21,6 +21,7 @@
 #include "playback/sequencer.h"
 #include "playscreen/analyzer.h"
 #include "shell/editor_harness.h"
+#include "support/audio_thread.h"
 #include "support/headless_test.h"
 #include "support/module_builder.h"
 
@@ -476,18 +477,11 @@ TEST_F(AnalyzerPaletteTest, ANoteAtVolume63FadesThroughTheRamp) {
 TEST_F(PlayScreenTest, AudioOnItsOwnThread) {
     ModuleBuilder song = ShortSong();
     Start(song.Get());
-    std::atomic<bool> run{true};
-    std::thread audio([&run] {
-        uint8_t buffer[128];
-        while (run.load()) {
-            platform::AudioPull(buffer, sizeof buffer);
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-    });
-    Run("key f4\nwait 20\nkey 1\nwait 20\nkey f5\nwait 20\nkey f4\nwait 20\nkey esc\n"
-        "key f5\nwait 400\n");
-    run = false;
-    audio.join();
+    {
+        const AudioThread audio;
+        Run("key f4\nwait 20\nkey 1\nwait 20\nkey f5\nwait 20\nkey f4\nwait 20\nkey esc\n"
+            "key f5\nwait 400\n");
+    }
     ExpectClosed();
     EXPECT_EQ(TheModule->orders[3], 1);
     EXPECT_EQ(TheModule->orders[4], 99);
