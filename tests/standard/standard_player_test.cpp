@@ -325,6 +325,41 @@ TEST_F(StandardPlayerTest, RepeatsCountWordsAndKeepTheFractionAcrossTheRepeat) {
     EXPECT_NEAR(rises, 4143.6, 2);
 }
 
+TEST_F(StandardPlayerTest, InvertLoopTurnsTheRepeatsBytesInTurnInThePlayersCopyOnly) {
+    // Bytes 10..17, the repeat from word 1 for 2 words: bytes 2..5. EFF adds 128 a tick, so
+    // each tick inverts one byte (b becomes -1 - b), from the repeat's second byte on and round
+    // to its start; the tick of the row that sets it counts.
+    const std::vector<int8_t> bytes = {10, 11, 12, 13, 14, 15, 16, 17};
+    ModuleBuilder b;
+    b.Sample(1, "s", bytes, 64, 1, 2).Cell(0, 0, "C-2", 1, 0xE, 0xFF).Cell(2, 0, "---", 0, 0xE, 0xF0);
+    StandardPlayer p(b.Get(), PlayerOptions{});
+    const auto heard = [&] {
+        std::vector<int> now;
+        for (uint32_t k = 0; k < 6; ++k) now.push_back(p.SampleByteNow(1, k));
+        return now;
+    };
+    const std::vector<std::vector<int>> afterTick = {
+        {10, 11, 12, -14, 14, 15},     // byte 3
+        {10, 11, 12, -14, -15, 15},    // byte 4
+        {10, 11, 12, -14, -15, -16},   // byte 5
+        {10, 11, -13, -14, -15, -16},  // round to byte 2
+        {10, 11, -13, 13, -15, -16},   // byte 3 again
+        {10, 11, -13, 13, 14, -16},    // byte 4 again
+    };
+    for (size_t t = 0; t < afterTick.size(); ++t) {
+        Ticks(p, 1);
+        EXPECT_EQ(heard(), afterTick[t]) << "tick " << t;
+    }
+    // It goes on in the next row on its later ticks (bytes 5, 2, 3, 4, 5) and stops at EF0.
+    Ticks(p, 6);
+    EXPECT_EQ(heard(), (std::vector<int>{10, 11, 12, -14, -15, -16}));
+    Ticks(p, 6);
+    EXPECT_EQ(heard(), (std::vector<int>{10, 11, 12, -14, -15, -16}));
+
+    const InstrumentRecord& inst = Instrument(b.Get(), 1);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), SampleBytes(inst.sampleSegment)));
+}
+
 TEST_F(StandardPlayerTest, StereoPlacesChannelsLeftRightRightLeft) {
     for (int track = 0; track < 4; ++track) {
         ModuleBuilder b;

@@ -58,7 +58,7 @@ constexpr std::array<EffectCommandInfo, 31> EffectCommands = {{
     {0xE, 0xC, "Note cut",                    "x: the volume becomes 0 on tick x",                     EffectTiming::ChosenTick},
     {0xE, 0xD, "Note delay",                  "x: the note starts on tick x",                          EffectTiming::ChosenTick},
     {0xE, 0xE, "Pattern delay",               "x: the row lasts x rows more, its notes not started again", EffectTiming::RowEnd},
-    {0xE, 0xF, "Invert loop",                 "x: not played",                                         EffectTiming::Never},
+    {0xE, 0xF, "Invert loop",                 "x: speed at which the repeat's bytes are inverted in turn (0: stop)", EffectTiming::EveryTick},
     {0xF, -1, "Set speed / tempo",            "01..1F: ticks per row, 20..FF: beats per minute (00: no change)", EffectTiming::FirstTick},
 }};
 // clang-format on

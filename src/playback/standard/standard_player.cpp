@@ -23,6 +23,10 @@ constexpr int MonoShift = 15;    // four channels at full volume reach full scal
 constexpr int StereoShift = 14;  // two channels on one side reach full scale
 constexpr int MixFrames = 1024;
 constexpr int MaxLoopJumps = 256;  // pattern loops taken at one order position
+constexpr int FunkTurn = 128;      // EFx's counter inverts a byte when it reaches this
+
+// What EFx's counter adds each tick, for each speed 0..F.
+constexpr std::array<uint8_t, 16> FunkSteps = {0, 5, 6, 7, 8, 10, 11, 13, 16, 19, 22, 26, 32, 43, 64, 128};
 
 // clang-format off
 // Periods of finetune 0, C to B, octaves 0 to 5 (1 to 3 are the format's own).
@@ -351,6 +355,31 @@ void StandardPlayer::TriggerNote(ChannelState& ch, int noteByte, bool useOffset)
     }
 }
 
+int8_t StandardPlayer::SampleByteNow(int instrument, uint32_t k) const {
+    if (instrument < 1 || instrument > InstrumentCount) return 0;
+    const PreparedSample& s = samples_[instrument];
+    return k < s.end ? static_cast<int8_t>(s.data[k] >> 8) : 0;
+}
+
+void StandardPlayer::UpdateFunk(ChannelState& ch) {
+    if (ch.funkSpeed == 0) return;
+    ch.funkCounter += FunkSteps[ch.funkSpeed];
+    if (ch.funkCounter < FunkTurn) return;
+    ch.funkCounter = 0;
+    if (ch.instrument == 0) return;
+    PreparedSample& s = samples_[ch.instrument];
+    if (!s.repeats) return;
+    // The next byte of the repeat, round to its start after its end. The prepared data is the
+    // player's own, so the module's sample stays as it is.
+    if (++ch.funkPosition >= s.end - s.repeatStart) ch.funkPosition = 0;
+    const uint32_t k = s.repeatStart + ch.funkPosition;
+    const auto inverted = static_cast<int8_t>(~static_cast<int8_t>(s.data[k] >> 8));
+    s.data[k] = static_cast<int16_t>(inverted * 256);
+    // The guard samples after the repeat repeat its first two.
+    if (k == s.repeatStart) s.data[s.end] = s.data[k];
+    if (k == std::min(s.repeatStart + 1, s.end - 1)) s.data[s.end + 1] = s.data[k];
+}
+
 void StandardPlayer::StartSample(int c, int instrument, int period, int volume) {
     ChannelState& ch = channels_[c];
     ch.cell = PatternCell{};
@@ -380,6 +409,7 @@ void StandardPlayer::RowStartChannel(int c) {
         const PreparedSample& s = samples_[cell.instrument];
         ch.volume = s.volume;
         ch.finetune = s.finetune;
+        ch.funkPosition = 0;
         // Without a note the sample sounding goes on; the new one takes over at its repeat.
         if (ValidNote(cell.note) || !ch.active) {
             ch.instrument = cell.instrument;
@@ -468,6 +498,10 @@ void StandardPlayer::RowStartChannel(int c) {
                 case 0xE:
                     patternDelay_ = y;
                     break;
+                case 0xF:
+                    ch.funkSpeed = y;
+                    UpdateFunk(ch);
+                    break;
                 default:
                     break;
             }
@@ -497,6 +531,8 @@ void StandardPlayer::LaterTickChannel(int c) {
         if (x == 0xA) ch.volume = std::min(ch.volume + y, MaxVolume);
         if (x == 0xB) ch.volume = std::max(ch.volume - y, 0);
     }
+    // EFx goes on after its row, until EF0.
+    UpdateFunk(ch);
     ch.outputPeriod = ch.period;
     ch.outputVolume = ch.volume;
     if (!ch.tickWork) return;

@@ -61,6 +61,11 @@ struct ChannelState {
     int delayedNote = 0;    // a note held back by note delay (its note byte), 0 = none
     bool tickWork = false;  // the row's command acts on later ticks
     bool muted = false;
+
+    // Invert loop (EFx), which goes on after its row until EF0.
+    uint8_t funkSpeed = 0;      // 0 = off
+    int funkCounter = 0;        // adds the speed's step each tick; a byte turns at 128
+    uint32_t funkPosition = 0;  // the repeat's byte last inverted, from its start
 };
 
 class StandardPlayer {
@@ -106,6 +111,9 @@ public:
     void StartSample(int c, int instrument, int period, int volume);
     // The pitch a channel sounds, in Hz (0 when silent).
     double ChannelHz(int c) const;
+    // Byte k of instrument's sample (1..31) as it plays now: EFx inverts bytes of the repeat in
+    // the player's own copy, never in the module. 0 past the part played.
+    int8_t SampleByteNow(int instrument, uint32_t k) const;
 
 private:
     void ProcessTick();
@@ -115,6 +123,7 @@ private:
     void LaterTickChannel(int c);
     void TriggerNote(ChannelState& ch, int noteByte, bool useOffset);
     void UpdateIncrement(ChannelState& ch);
+    void UpdateFunk(ChannelState& ch);
     void MixChannel(ChannelState& ch, int c, int32_t* mix, size_t frames);
     bool OrderPlayable(int order) const;
     int OrderEntry(int order) const;
