@@ -1,5 +1,5 @@
 // Sound files of other programs in the browser: the page reads WAV, AIFF and FLAC (through the
-// browser's own audio decoder); WAV and AIFF are written here, laid out as the desktop program
+// browser's own audio decoder, which also brings them to the engine's rate); WAV and AIFF are written here, laid out as the desktop program
 // writes them. FLAC is not written in the browser.
 #include <emscripten.h>
 
@@ -28,17 +28,20 @@ int8_t ToSigned8(double value) {
 
 }  // namespace
 
-bool ReadSoundFile(FileCursor& f, std::vector<int8_t>& samples) {
+bool ReadSoundFile(FileCursor& f, std::vector<int8_t>& samples, bool* cut) {
     const int64_t length = FileLength(f);
     if (length <= 0) return false;
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     SeekTo(f, 0);
     bytes.resize(ReadBytes(f, bytes.data(), bytes.size()));
     TakeIoResult(f);
-    std::vector<float> values(MaxSoundFileSamples);
-    const int got = PageDecodeSound(bytes.data(), static_cast<int>(bytes.size()), values.data(),
-                                    static_cast<int>(values.size()));
+    // One value past the longest sample tells that the file is longer.
+    std::vector<float> values(MaxSoundFileSamples + 1);
+    int got = PageDecodeSound(bytes.data(), static_cast<int>(bytes.size()), values.data(),
+                              static_cast<int>(values.size()));
     if (got < 0) return false;
+    if (cut != nullptr) *cut = got > static_cast<int>(MaxSoundFileSamples);
+    got = std::min(got, static_cast<int>(MaxSoundFileSamples));
     samples.clear();
     for (int i = 0; i < got; ++i) samples.push_back(ToSigned8(values[static_cast<size_t>(i)]));
     return true;

@@ -38,8 +38,9 @@ function toneWavOf(count) {
   head.writeUInt32LE(16, 16);
   head.writeUInt16LE(1, 20);
   head.writeUInt16LE(1, 22);
-  head.writeUInt32LE(8000, 24);
-  head.writeUInt32LE(16000, 28);
+  // At the engine's own rate, which both the desktop and the page take as it is.
+  head.writeUInt32LE(8286, 24);
+  head.writeUInt32LE(16572, 28);
   head.writeUInt16LE(2, 32);
   head.writeUInt16LE(16, 34);
   head.write('data', 36);

@@ -26,7 +26,7 @@ if(EXISTS /usr/include/CLI/CLI.hpp)
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/cli11)
     file(CREATE_LINK /usr/include/CLI ${CMAKE_BINARY_DIR}/cli11/CLI SYMBOLIC)
     add_executable(orvane_replay_node ${CMAKE_SOURCE_DIR}/tools/orvane_replay/main.cpp
-        ${CMAKE_SOURCE_DIR}/tools/orvane_replay/wav_export.cpp ${CMAKE_SOURCE_DIR}/tools/common/wav_file.cpp)
+        ${CMAKE_SOURCE_DIR}/tools/orvane_replay/wav_export.cpp)
     target_include_directories(orvane_replay_node PRIVATE ${CMAKE_SOURCE_DIR}/tools)
     target_include_directories(orvane_replay_node SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/cli11)
     target_link_libraries(orvane_replay_node PRIVATE orvane_core orvane_sound_files orvane_platform_headless)

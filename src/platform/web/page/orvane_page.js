@@ -172,6 +172,9 @@ const orvanePage = {
         channels = [];
         for (let c = 0; c < sound.numberOfChannels; c++) channels.push(sound.getChannelData(c));
       }
+      // Brought to the engine's rate by the browser's own resampler, as the desktop does with
+      // its converter; a file already at that rate is taken as it is.
+      if (rate !== SampleRateHz) channels = await resampled(channels, rate);
       const count = Math.min(channels[0].length, capacity);
       const out = HEAPF32.subarray(outPtr >> 2, (outPtr >> 2) + count);
       for (let i = 0; i < count; i++) {
@@ -186,6 +189,27 @@ const orvanePage = {
   },
 };
 window.orvanePage = orvanePage;
+
+// The rate of the engine's C-2 at a sample's own pitch, in whole samples a second.
+const SampleRateHz = 8286;
+
+// Channels at rate Hz played through an offline context at SampleRateHz.
+async function resampled(channels, rate) {
+  const frames = channels[0].length;
+  const source = new OfflineAudioContext(channels.length, Math.max(frames, 1), rate).createBuffer(
+    channels.length, Math.max(frames, 1), rate);
+  channels.forEach((channel, c) => source.copyToChannel(channel, c));
+  const outFrames = Math.max(1, Math.ceil(frames * SampleRateHz / rate));
+  const context = new OfflineAudioContext(channels.length, outFrames, SampleRateHz);
+  const node = context.createBufferSource();
+  node.buffer = source;
+  node.connect(context.destination);
+  node.start();
+  const sound = await context.startRendering();
+  const out = [];
+  for (let c = 0; c < sound.numberOfChannels; c++) out.push(sound.getChannelData(c));
+  return out;
+}
 
 // --- sound -------------------------------------------------------------------------------------
 
