@@ -81,42 +81,43 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
+    // Runs a command that should stop in a box and gives back the picture while it waits,
+    // read off a shot; empty when the command ended without waiting. keys go before, for the
+    // dialogs on the way.
+    std::vector<uint8_t> PictureWhileWaiting(const std::function<void()>& command, const std::string& keys) {
+        const std::string shot = Path("error-box.png");
+        Script(keys + "shot " + shot + "\n");
+        try {
+            command();
+        } catch (const headless::ScriptEnded&) {
+            std::vector<uint8_t> picture(static_cast<size_t>(FrameWidth) * FrameHeight);
+            EXPECT_TRUE(platform::ReadIndexedPng(shot, picture.data(), nullptr));
+            return picture;
+        }
+        return {};
+    }
+
     // Like ErrorShown, for a box with a reason under its message: both lines as shown, read
     // where a box as wide as the longer line (plus two cells) centred on 160 puts them.
     std::string ErrorLines(const std::function<void()>& command, const std::string& message,
                            const std::string& reason, const std::string& keys = "") {
-        const std::string shot = Path("error-box.png");
-        Script(keys + "shot " + shot + "\n");
-        try {
-            command();
-        } catch (const headless::ScriptEnded&) {
-            std::vector<uint8_t> picture(static_cast<size_t>(FrameWidth) * FrameHeight);
-            EXPECT_TRUE(platform::ReadIndexedPng(shot, picture.data(), nullptr));
-            const int w = std::max(static_cast<int>(std::max(message.size(), reason.size()) + 2) * 4, 48);
-            const int x = 160 - w / 2 + 4;
-            return TextIn(picture, x, 74, static_cast<int>(message.size())) + "^" +
-                   TextIn(picture, x, 82, static_cast<int>(reason.size()));
-        }
-        return "";
+        const std::vector<uint8_t> picture = PictureWhileWaiting(command, keys);
+        if (picture.empty()) return "";
+        const int w = std::max(static_cast<int>(std::max(message.size(), reason.size()) + 2) * 4, 48);
+        const int x = 160 - w / 2 + 4;
+        return TextIn(picture, x, 74, static_cast<int>(message.size())) + "^" +
+               TextIn(picture, x, 82, static_cast<int>(reason.size()));
     }
 
     // Runs a command that should stop in the error box and gives back the message the box
-    // shows, read off a shot taken while it waits; "" when the command ended without one.
-    // keys go before, for the dialogs on the way.
+    // shows; "" when the command ended without one. keys go before, for the dialogs on the way.
     std::string ErrorShown(const std::function<void()>& command, size_t messageLength,
                            const std::string& keys = "") {
-        const std::string shot = Path("error-box.png");
-        Script(keys + "shot " + shot + "\n");
-        try {
-            command();
-        } catch (const headless::ScriptEnded&) {
-            std::vector<uint8_t> picture(static_cast<size_t>(FrameWidth) * FrameHeight);
-            EXPECT_TRUE(platform::ReadIndexedPng(shot, picture.data(), nullptr));
-            // Message at x + 4 of a box (length + 2) * 4 wide (at least 48) centred on 160.
-            const int w = std::max(static_cast<int>(messageLength + 2) * 4, 48);
-            return TextIn(picture, 160 - w / 2 + 4, 74, static_cast<int>(messageLength));
-        }
-        return "";
+        const std::vector<uint8_t> picture = PictureWhileWaiting(command, keys);
+        if (picture.empty()) return "";
+        // Message at x + 4 of a box (length + 2) * 4 wide (at least 48) centred on 160.
+        const int w = std::max(static_cast<int>(messageLength + 2) * 4, 48);
+        return TextIn(picture, 160 - w / 2 + 4, 74, static_cast<int>(messageLength));
     }
 
     std::filesystem::path dir;

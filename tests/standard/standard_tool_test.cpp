@@ -13,6 +13,7 @@
 
 #include "module/mod_writer.h"
 #include "shell/startup.h"
+#include "support/file_bytes.h"
 #include "support/headless_test.h"
 #include "support/module_builder.h"
 
@@ -43,16 +44,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::vector<uint8_t> Bytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
-        return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t{b[at + 3]} << 24;
-    }
-    static uint16_t U16(const std::vector<uint8_t>& b, size_t at) {
-        return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
-    }
+    static std::vector<uint8_t> Bytes(const std::string& path) { return FileBytes(path); }
 
     fs::path tool_, dir_;
     std::string printed_;

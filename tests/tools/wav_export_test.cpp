@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "playback/wav_file.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -28,16 +29,7 @@ protected:
         fs::remove_all(dir_);
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::vector<uint8_t> Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
-        return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t{b[at + 3]} << 24;
-    }
-    static uint16_t U16(const std::vector<uint8_t>& b, size_t at) {
-        return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
-    }
+    static std::vector<uint8_t> Read(const std::string& path) { return FileBytes(path); }
 
     fs::path dir_;
 };
