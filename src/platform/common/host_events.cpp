@@ -11,6 +11,8 @@
 #include "platform/common/bios.h"
 #include "platform/common/dropped_file.h"
 #include "platform/common/input_state.h"
+#include "platform/common/midi_inbox.h"
+#include "platform/midi.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -35,6 +37,7 @@ struct Pump {
     double nextPicture = 0;
     uint64_t pictures = 0;          // shown so far
     int textScan = -1;              // scan code of the key whose text event is due
+    bool textRepeat = false;        // that key was the host's repeat
     bool swallowText = false;       // a Ctrl/Alt key already gave its code; drop its text event
     NotBefore releaseNotBefore[3];  // by button bit
     std::array<NotBefore, 256> keyReleaseNotBefore;  // raw keys, by make code | 0x80 when extended
@@ -74,6 +77,7 @@ bool IsPrintable(unsigned c) {
 
 bool HandleKey(const HostEvent& ev) {
     TrackShift(ev);
+    SetKeyHeld(static_cast<uint8_t>(RawIndex(ev.key)), ev.down);
     if (ev.takenByHost) {
         P.swallowText = true;
         return false;
@@ -92,10 +96,16 @@ bool HandleKey(const HostEvent& ev) {
         PostKey(bios.character, bios.scanCode, shift);
         P.swallowText = ev.mods.ctrl || ev.mods.alt;
     } else if (bios.kind == BiosKey::FromText) {
-        if (IsPrintable(ev.character))
-            PostKey(ev.character, bios.scanCode, shift);
-        else
+        const uint8_t position = static_cast<uint8_t>(RawIndex(ev.key));
+        if (IsPrintable(ev.character)) {
+            PostKey(ev.character, bios.scanCode, shift, position, ev.repeat);
+        } else if (ev.textless && Input.textlessKeys) {
+            PostKey(0, position, shift, position, ev.repeat);
+            P.swallowText = true;
+        } else {
             P.textScan = bios.scanCode;
+            P.textRepeat = ev.repeat;
+        }
     }
     return true;
 }
@@ -109,9 +119,12 @@ void HandleText(const std::string& utf8) {
         const auto c = static_cast<unsigned char>(ch);
         if (IsPrintable(c)) {
             const uint8_t scan = P.textScan >= 0 ? static_cast<uint8_t>(P.textScan) : ScanCodeOfChar(ch);
-            PostKey(c, scan, Input.shiftKeys != 0);
+            // Text of its own (a paste, an input method) has no key behind it.
+            const uint8_t position = P.textScan >= 0 ? scan : 0;
+            PostKey(c, scan, Input.shiftKeys != 0, position, P.textRepeat);
         }
         P.textScan = -1;
+        P.textRepeat = false;
     }
 }
 
@@ -192,9 +205,10 @@ bool ReleaseHeldBack() {
 // keep coming up, as the PC's mouse driver did beside its keyboard buffer: a screen that waits
 // for a button to come up sees it even when a key was typed meanwhile.
 bool PumpPending() {
-    if (!BackendTakeEvents()) return false;
+    MidiPoll();
+    bool input = MidiInboxDrain();
+    if (!BackendTakeEvents()) return input;
     if (!KeyWaiting()) Input.shiftOfKeyRead = -1;
-    bool input = false;
     while (!ReleaseHeldBack() && !P.events.empty()) {
         const HostEvent ev = std::move(P.events.front());
         P.events.pop_front();

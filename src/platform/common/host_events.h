@@ -22,6 +22,8 @@ struct HostEvent {
     int8_t shift = -1;         // Key: Shift for the buffered key (-1: as the Shift keys stand)
     bool shiftLetGo = false;   // Key: the host says no Shift is held (one let go out of focus)
     bool takenByHost = false;  // Key: the host acted on the key itself; its text is dropped
+    bool repeat = false;       // Key: the host's repeat of a key held down
+    bool textless = false;     // Key: the host knows the key's text is no ASCII character
     std::string text;          // Text: UTF-8; Drop: the path
     int x = 0, y = 0;          // Move, Button: picture pixel
     bool hasPosition = false;  // Button: the pointer moves there too

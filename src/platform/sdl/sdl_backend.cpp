@@ -12,6 +12,7 @@
 #include "platform/common/bios.h"
 #include "platform/common/host_events.h"
 #include "platform/common/input_state.h"
+#include "platform/common/midi_inbox.h"
 #include "platform/common/picture.h"
 #include "platform/console.h"
 #include "platform/input.h"
@@ -63,6 +64,9 @@ HostEvent KeyEvent(const SDL_KeyboardEvent& key) {
     ev.down = key.type == SDL_KEYDOWN;
     ev.mods = sdl::ModifiersOf(k.mod);
     ev.layoutLetter = (k.sym >= 'a' && k.sym <= 'z') ? static_cast<char>(k.sym) : 0;
+    ev.repeat = key.repeat != 0;
+    // A key of another alphabet gives no ASCII text unless Shift makes it a digit.
+    ev.textless = k.sym >= 128 && (k.mod & KMOD_SHIFT) == 0;
     return ev;
 }
 
@@ -175,6 +179,12 @@ void BackendSleep(double deadlineMs, double nextPictureMs, bool heldBack) {
 }
 
 void BackendAfterPump(double) {}
+// SDL's queue takes events from any thread: an event of no kind of its own ends the wait.
+void BackendWakeFromThread() {
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+}
 bool BackendHoldCountsPictures() {
     return false;
 }

@@ -13,6 +13,7 @@
 #include "platform/common/backend.h"
 #include "platform/common/host_events.h"
 #include "platform/common/input_state.h"
+#include "platform/common/midi_inbox.h"
 #include "platform/common/pc_keys.h"
 #include "platform/common/picture.h"
 #include "platform/console.h"
@@ -110,6 +111,7 @@ HostEvent KeyEvent(detail::PcKey key, bool down, uint8_t pageMods, uint8_t chara
                       : (character >= 'A' && character <= 'Z') ? static_cast<char>(character + 32)
                                                                : 0;
     ev.character = character;
+    ev.textless = character == 0;
     return ev;
 }
 
@@ -143,6 +145,8 @@ void BackendSleep(double deadlineMs, double nextPictureMs, bool) {
     const double until = std::min({deadlineMs, nextPictureMs, now + 1000.0 / PicturesPerSecond});
     emscripten_sleep(static_cast<unsigned>(std::max(1.0, until - now)));
 }
+// The page runs on one thread: nothing posts from another.
+void BackendWakeFromThread() {}
 void BackendAfterPump(double nowMs) {
     web::AudioCatchUp(nowMs);
 }

@@ -1,0 +1,19 @@
+// MIDI input in the browser: not reached yet; the program runs without it and says so.
+#include "platform/midi.h"
+
+namespace platform {
+
+void MidiOpen(const std::string&) {}
+void MidiClose() {}
+bool MidiIsOpen() {
+    return false;
+}
+void MidiPoll() {}
+std::vector<MidiPortInfo> MidiPorts() {
+    return {};
+}
+std::string MidiProblem() {
+    return "NO MIDI SYSTEM FOUND";
+}
+
+}  // namespace platform
