@@ -1,4 +1,4 @@
-// MIDI input in the browser: not reached yet; the program runs without it and says so.
+// MIDI input where the host gives none to this build: the program runs without it and says so.
 #include "platform/midi.h"
 
 namespace platform {
