@@ -53,6 +53,13 @@ constexpr EventCode KeyAltP   = ExtendedBase + 0x19;
 constexpr EventCode KeyAltA   = ExtendedBase + 0x1E;
 constexpr EventCode KeyAltC   = ExtendedBase + 0x2E;
 constexpr EventCode KeyAltV   = ExtendedBase + 0x2F;
+// Our own keys of the piano keys and MIDI.
+constexpr EventCode KeyAltU   = ExtendedBase + 0x16;
+constexpr EventCode KeyAltO   = ExtendedBase + 0x18;
+constexpr EventCode KeyAltJ   = ExtendedBase + 0x24;
+constexpr EventCode KeyAltK   = ExtendedBase + 0x25;
+constexpr EventCode KeyAltL   = ExtendedBase + 0x26;
+constexpr EventCode KeyAltM   = ExtendedBase + 0x32;
 constexpr EventCode KeyShiftF1  = ExtendedBase + 0x54;  // 1084
 constexpr EventCode KeyShiftF2  = ExtendedBase + 0x55;
 constexpr EventCode KeyShiftF3  = ExtendedBase + 0x56;
@@ -86,6 +93,9 @@ constexpr EventCode BothButtons = MouseBase + 3;
 constexpr EventCode FileDropped = 3000;
 // Not an input either: the time given to a wait passed first (PollEventOrDropWithin only).
 constexpr EventCode TimedOut = 3001;
+// Nor this: a held key was let go or a MIDI note came (PollEventOrDrop only); the platform's
+// played input holds what.
+constexpr EventCode NotePlayed = 3002;
 
 // Raw keyboard-port bytes, as LastScanCode holds them while the raw handler is installed.
 // clang-format off

@@ -30,6 +30,9 @@ uint16_t RangeFirst;
 uint16_t RangeLast;
 uint8_t EditStep;
 bool NotePreview;
+bool PianoKeys;
+uint8_t BaseOctave;
+bool VelocityAsVolume;
 
 void InitEditorState() {
     CurrentInstrument = 1;
@@ -54,6 +57,9 @@ void InitEditorState() {
     RangeLast = 0;
     EditStep = 0;
     NotePreview = false;
+    PianoKeys = false;
+    BaseOctave = 2;
+    VelocityAsVolume = false;
 }
 
 void ResetEditorState() {

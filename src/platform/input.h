@@ -28,6 +28,8 @@ bool KeyHeld(uint8_t position);
 // accent on a key of the top row) still goes into the buffer: as character 0 with its position
 // as the scan code. Off at start; the pattern editor's piano keys turn it on while it reads keys.
 void SetTextlessKeys(bool on);
+// While on, a held key let go comes as played input (KeyUp). Off at start.
+void SetKeyReleasesPlayed(bool on);
 // What was played for the program, in order: a held key let go, a MIDI note begun or ended.
 // MIDI notes are numbers 0..127 (60 middle C); velocity 1..127 (a note-on of velocity 0 comes
 // as NoteOff).

@@ -5,6 +5,7 @@
 
 #include "gui/command_tables.h"
 #include "instrument/instrument_panel.h"
+#include "instrument/jam.h"
 #include "instrument/note_preview.h"
 #include "instrument/sample_files.h"
 #include "instrument/sample_range.h"
@@ -22,7 +23,10 @@
 #include "playscreen/play_screen.h"
 #include "shell/help_screens.h"
 #include "shell/main_screen.h"
+#include "shell/midi_window.h"
 #include "shell/module_commands.h"
+#include "shell/played_notes.h"
+#include "shell/settings.h"
 #include "shell/song_to_wav.h"
 
 namespace {
@@ -210,6 +214,12 @@ const auto KeyCommands = std::to_array<KeyCommand>({
     {KeyCtrlV,  KeyCtrlV,  [](EventCode) { PastePattern(); }},
     {KeyShiftF4, KeyShiftF4, [](EventCode) { LoopPlayModule(); }},
     {KeyShiftF5, KeyShiftF5, [](EventCode) { LoopPlayCurrentPattern(); }},
+    {KeyAltK,   KeyAltK,   [](EventCode) { TogglePianoKeys(); }},
+    {KeyAltU,   KeyAltU,   [](EventCode) { PianoOctaveKey(+1); }},
+    {KeyAltJ,   KeyAltJ,   [](EventCode) { PianoOctaveKey(-1); }},
+    {KeyAltO,   KeyAltO,   [](EventCode) { PianoInstrumentKey(+1); }},
+    {KeyAltL,   KeyAltL,   [](EventCode) { PianoInstrumentKey(-1); }},
+    {KeyAltM,   KeyAltM,   [](EventCode) { MidiWindow(); }},
 });
 // clang-format on
 
@@ -218,6 +228,7 @@ const auto KeyCommands = std::to_array<KeyCommand>({
 void DispatchEvent(EventCode code) {
     if (!IsTypingKey(code)) {
         StopNotePreview();
+        StopJam();
         RestoreTitle();
     }
     BeginCommand();
@@ -234,7 +245,14 @@ void DispatchEvent(EventCode code) {
 void MainLoopStep() {
     DrawEditCursor(9);
     ShiftWasDown = ShiftDown;
+    platform::SetTextlessKeys(PianoKeys);
     EventCode code = TitleNoteShown() ? PollEventOrDropWithin(TitleNoteMsLeft) : PollEventOrDrop();
+    platform::SetTextlessKeys(false);
+    if (code == NotePlayed) {
+        TakePlayedNotes();
+        SaveSettingsIfChanged();
+        return;
+    }
     if (code == TimedOut) {
         RestoreTitle();
         return;
@@ -259,11 +277,12 @@ void MainLoopStep() {
     }
     code = UpperCase(code);
     DrawEditCursor(5);
-    DispatchEvent(code);
+    if (!PlayPianoKey(code)) DispatchEvent(code);
     if (ShiftDown && CurrentTrack == BlockTrack && CurrentPattern == BlockPattern) {
         BlockEndRow = CurrentRow;
         DrawPatternView();
     }
+    SaveSettingsIfChanged();
 }
 
 void MainLoop() {

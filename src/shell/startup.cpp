@@ -17,9 +17,12 @@
 #include "playback/sound_driver.h"
 #include "playback/standard/standard_output.h"
 #include "shell/main_loop.h"
+#include "shell/midi_window.h"
 #include "shell/module_commands.h"
+#include "shell/settings.h"
 
 std::vector<std::string> CommandLine;
+bool UseSettingsFile = false;
 
 std::string ModuleFileNameFrom(const std::vector<std::string>& args) {
     const std::string name = args.size() > 1 ? args[1] : std::string();
@@ -49,10 +52,27 @@ std::vector<std::string> TakeProgramOptions(const std::vector<std::string>& args
             } else {
                 value = a.substr(9);
             }
-            if (value == "standard" || value == "design")
+            if (value == "standard" || value == "design") {
                 options.standardEngine = value == "standard";
-            else
+                options.engineGiven = true;
+            } else {
                 options.bad = "--engine takes design or standard, not '" + value + "'";
+            }
+        } else if (i > 0 && (a == "--keys" || a.rfind("--keys=", 0) == 0)) {
+            std::string value;
+            if (a == "--keys") {
+                if (i + 1 < args.size()) value = args[++i];
+            } else {
+                value = a.substr(7);
+            }
+            if (value == "piano" || value == "letters")
+                options.pianoKeys = value == "piano";
+            else
+                options.bad = "--keys takes piano or letters, not '" + value + "'";
+        } else if (i > 0 && a == "--no-settings") {
+            options.noSettings = true;
+        } else if (i > 0 && a == "--midi") {
+            options.midi = true;
         } else {
             rest.push_back(a);
         }
@@ -63,13 +83,17 @@ std::vector<std::string> TakeProgramOptions(const std::vector<std::string>& args
 namespace {
 
 constexpr const char* UsageText =
-    "Usage: orvane [MODULE] [/S | /C] [--engine design|standard]\n"
+    "Usage: orvane [MODULE] [/S | /C] [--engine design|standard] [--keys piano|letters]\n"
+    "              [--midi] [--no-settings]\n"
     "  MODULE             the module to open (\".MOD\" is added to a name without a \".\")\n"
     "  /S                 sound as the PC speaker does\n"
     "  /C                 sound as a Covox on LPT1 does\n"
     "  --engine standard  play through the standard engine: every effect command, tempo, finetune,\n"
     "                     16-bit sound at the audio device's rate, as other players play modules\n"
     "  --engine design    play as the program always has (the default)\n"
+    "  --keys piano       start with the piano keys on (Alt-K turns them on and off)\n"
+    "  --midi             listen to every MIDI port from the start (Alt-M chooses)\n"
+    "  --no-settings      start with the default settings and write none\n"
     "  --help             print this and exit\n";
 
 }  // namespace
@@ -133,6 +157,8 @@ int RunOrvane(const std::vector<std::string>& args) {
     CommandLine = TakeProgramOptions(args, options);
     if (options.help || !options.bad.empty()) return PrintProgramUsage(options);
     UseStandardEngine = options.standardEngine;
+    LoadSettings(UseSettingsFile && !options.noSettings);
+    SetSettingsOverrides({options.engineGiven, options.standardEngine, options.pianoKeys});
     InitInput();
     InitToolkit();
     InitSoundDriver();
@@ -145,9 +171,17 @@ int RunOrvane(const std::vector<std::string>& args) {
         std::fprintf(stderr, "Not enough memory for the module\n");
         return 1;
     }
+    // Without a module named, the file dialogs open where the last module was.
+    const std::string lastFolder = CurrentSettings().lastFolder;
+    if (!ModuleNamedOnCommandLine(CommandLine) && !lastFolder.empty()) platform::SetCurrentDir(lastFolder);
     StartDirectory = platform::GetCurrentDir();
     InitMouse();
 
     StartEditor();
+    ApplySettings();
+    if (options.midi) {
+        MidiChoice = {true, ""};
+        ApplyMidiChoice();
+    }
     MainLoop();
 }

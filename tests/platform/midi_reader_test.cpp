@@ -87,6 +87,7 @@ std::vector<PlayedInput> TakeAll() {
 }
 
 TEST_F(PlayedScripts, KeysHeldUntilLetGoAndMidiNotesComeInOrder) {
+    platform::SetKeyReleasesPlayed(true);
     Script("keydown z\nkeydown q\nkeyup z\nmidi on 60 100\nmidi on 61 0\nmidi off 60\nkeyup q\n");
     EXPECT_EQ(platform::ReadKey(), 'z');
     EXPECT_EQ(platform::LastKeyPosition(), 0x2C);

@@ -15,8 +15,11 @@ namespace {
 constexpr int UsageError = 2;
 
 // The program's own exit code, or 0 when the script ran out first.
-int RunProgram(const std::vector<std::string>& programArgs) {
+int RunProgram(const std::vector<std::string>& programArgs, bool settings, bool midi) {
     std::vector<std::string> args{"orvane"};
+    // The user's settings stay out of a replay unless it asks for them.
+    UseSettingsFile = settings;
+    if (midi) args.push_back("--midi");
     args.insert(args.end(), programArgs.begin(), programArgs.end());
     try {
         return RunOrvane(args);
@@ -37,6 +40,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> programArgs;
     app.add_option("script", scriptPath, "input script (see docs/scripts.md)")->required();
     app.add_option("--wav", wavPath, "write all sound of the run to this WAV file");
+    bool settings = false, midi = false;
+    app.add_flag("--settings", settings, "read and write the settings file as the program does");
+    app.add_flag("--midi", midi, "listen to every MIDI port, as the program does with --midi");
     app.add_option("args", programArgs, "the program's command line, after --");
     try {
         app.parse(argc, argv);
@@ -58,7 +64,7 @@ int main(int argc, char** argv) {
         return UsageError;
     }
     platform::PlatformInit();
-    int code = RunProgram(programArgs);
+    int code = RunProgram(programArgs, settings, midi);
     std::fflush(stdout);
 
     if (!headless::ScriptFailure().empty()) {

@@ -20,7 +20,7 @@ void PostKey(uint8_t character, uint8_t scanCode, bool shift, uint8_t position, 
 void SetKeyHeld(uint8_t position, bool down) {
     const bool was = Input.keyHeld[position];
     Input.keyHeld[position] = down;
-    if (was && !down) PostPlayedInput({PlayedInput::KeyUp, position, 0});
+    if (was && !down && Input.keyReleasesPlayed) PostPlayedInput({PlayedInput::KeyUp, position, 0});
 }
 
 void PostPlayedInput(const PlayedInput& input) {
@@ -76,6 +76,9 @@ bool KeyHeld(uint8_t position) {
 }
 void SetTextlessKeys(bool on) {
     Input.textlessKeys = on;
+}
+void SetKeyReleasesPlayed(bool on) {
+    Input.keyReleasesPlayed = on;
 }
 bool PlayedInputWaiting() {
     detail::BackendPollInput();

@@ -41,6 +41,7 @@ struct InputState {
     // Key releases and MIDI notes for the program, in order.
     std::deque<PlayedInput> played;
     bool textlessKeys = false;
+    bool keyReleasesPlayed = false;
     uint32_t midiNotesIn = 0;  // MIDI note-ons read since the start
 };
 

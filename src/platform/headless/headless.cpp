@@ -444,6 +444,12 @@ void PlatformExit(int code) {
     throw headless::ProgramExited{code};
 }
 
+// The picture has no window of its own here.
+bool VideoGetWindowGeometry(WindowGeometry&) {
+    return false;
+}
+void VideoSetWindowGeometry(const WindowGeometry&) {}
+
 void VideoSetMode(uint8_t mode) {
     SetBiosVideoModeByte(mode);
     if (mode == PictureMode) detail::ResetPicture();

@@ -217,6 +217,13 @@ void PlatformExit(int code) {
     std::exit(code);
 }
 
+bool VideoGetWindowGeometry(WindowGeometry& geometry) {
+    return sdl::GetWindowGeometry(geometry);
+}
+void VideoSetWindowGeometry(const WindowGeometry& geometry) {
+    sdl::SetWindowGeometry(geometry);
+}
+
 void VideoSetMode(uint8_t mode) {
     SetBiosVideoModeByte(mode);
     if (mode == PictureMode) {

@@ -182,6 +182,12 @@ void PlatformExit(int code) {
     for (;;) emscripten_sleep(60000);
 }
 
+// The picture has no window of its own here.
+bool VideoGetWindowGeometry(WindowGeometry&) {
+    return false;
+}
+void VideoSetWindowGeometry(const WindowGeometry&) {}
+
 void VideoSetMode(uint8_t mode) {
     SetBiosVideoModeByte(mode);
     if (mode == PictureMode) {

@@ -25,7 +25,7 @@ std::unique_ptr<standard::SongExtras> Extras;
 std::unique_ptr<standard::StandardPlayer> Player;
 Module* PlayerModule = nullptr;
 uint16_t PublishedRow, PublishedPosition;
-std::atomic<bool> HandStarted{false};
+std::atomic<uint8_t> HandStarted{0};  // the voices written by hand, a bit each
 
 void Publish() {
     const standard::StandardPlayer& p = *Player;
@@ -49,8 +49,9 @@ void FollowForeground() {
     const uint16_t row = PlayRow, position = PlayPosition;
     if (row != PublishedRow || position != PublishedPosition) p.Restart(position, row);
     for (int q = 0; q < VoiceCount; ++q) p.Mute(q, Channels[q].volumeMask == 0);
-    if (HandStarted.exchange(false)) {
+    if (const uint8_t started = HandStarted.exchange(0)) {
         for (int q = 0; q < VoiceCount; ++q) {
+            if (!(started & (1 << q))) continue;
             const Voice& v = Voices[q];
             int instrument = 0;
             for (int i = 1; i <= InstrumentCount && instrument == 0; ++i)
@@ -96,7 +97,7 @@ void StartStandardPlayback(Module& m) {
     Extras = std::move(extras);
     Player = std::move(player);
     PlayerModule = &m;
-    HandStarted = false;
+    HandStarted = 0;
     // Row 0 is under way before output begins, as with the design's engine; a song that ends
     // at once does not start.
     if (Player->BeginTick()) {
@@ -119,5 +120,9 @@ void StopStandardPlayback() {
 }
 
 void VoicesStartedByHand() {
-    HandStarted = true;
+    HandStarted = (1 << VoiceCount) - 1;
+}
+
+void VoiceStartedByHand(int voice) {
+    HandStarted |= static_cast<uint8_t>(1 << voice);
 }

@@ -16,3 +16,5 @@ void StopStandardPlayback();
 
 // The sample test has written the four voices by hand: they sound from their start.
 void VoicesStartedByHand();
+// One voice written by hand (the jam): it alone starts again (a voice of no sample falls silent).
+void VoiceStartedByHand(int voice);
