@@ -18,7 +18,7 @@ namespace {
 // to them and from the last of them back to page 0, while "Previous" on page 0 still shows
 // page 15, as it did before they came.
 constexpr int ReferencePageCount = 16;
-constexpr int PageCount = 18;
+constexpr int PageCount = 19;
 constexpr int16_t LineX = 72;
 
 struct HelpLine {
@@ -47,9 +47,10 @@ constexpr std::array<std::string_view, PageCount> PageTitles = {
     "",                                 // 15
     "< AUTRES COMMANDES DE L'EDITEUR >", // 16
     "< AUTRES COMMANDES DES SAMPLES >", // 17
+    "< PLAYING THE KEYS >",             // 18
 };
 
-constexpr std::array<HelpLine, 115> HelpLines = {{
+constexpr std::array<HelpLine, 126> HelpLines = {{
     { 0,  64, "<F2>/<F3> SAVE/LOAD THE MODULE"},
     { 0,  72, "        PRESS <F10> TO SELECT MASK"},
     { 0,  88, "<F4>    PLAY THE CURRENT MODULE"},
@@ -165,6 +166,17 @@ constexpr std::array<HelpLine, 115> HelpLines = {{
     {17, 104, "  <X> CUT       <C> COPY      <V> PASTE"},
     {17, 112, "  <K> CROP      <R> REVERSE"},
     {17, 120, "  <I> FADE IN   <O> FADE OUT  <N> NORMALISE"},
+    {18,  64, "<ALT-K> PIANO KEYS ON/OFF (NOTE COLUMN)"},
+    {18,  72, " Z S X D C V G B H N J M : THE BASE OCTAVE"},
+    {18,  80, " Q 2 W 3 E R 5 T 6 Y 7 U : THE OCTAVE ABOVE"},
+    {18,  88, " A KEY ENTERS ITS NOTE AT THE CURSOR"},
+    {18,  96, "<ALT-U>/<ALT-J> BASE OCTAVE UP/DOWN"},
+    {18, 104, "<ALT-O>/<ALT-L> NEXT/PREVIOUS INSTRUMENT"},
+    {18, 112, "SONG STOPPED: A HELD KEY SOUNDS TILL LET GO"},
+    {18, 120, " (IN THE SAMPLE TEST TOO, OVER 2 OCTAVES)"},
+    {18, 128, "<ALT-M> MIDI IN: EVERY PORT, ONE PORT, OFF"},
+    {18, 136, " AND VELOCITY AS A SET VOLUME EFFECT"},
+    {18, 144, "THESE SETTINGS ARE KEPT FROM RUN TO RUN"},
 }};
 // clang-format on
 

@@ -89,12 +89,14 @@ TEST_F(HelpTest, EnterWalksTheSixteenPagesThenOursBackToTheFirst) {
     page = PictureAfter("key f1\n" + Enters(17));
     EXPECT_EQ(TextIn(page, 97, 54, 32), AsShown("< AUTRES COMMANDES DES SAMPLES >"));
     page = PictureAfter("key f1\n" + Enters(18));
+    EXPECT_EQ(TextIn(page, 121, 54, 20), AsShown("< PLAYING THE KEYS >"));
+    page = PictureAfter("key f1\n" + Enters(19));
     ExpectLine(page, 64, "<F2>/<F3> SAVE/LOAD THE MODULE");
 }
 
 TEST_F(HelpTest, OurPagesNameEveryNewerKey) {
     std::string text;
-    for (const int n : {16, 17}) {
+    for (const int n : {16, 17, 18}) {
         const auto page = PictureAfter("key f1\n" + Enters(n));
         for (int y = 64; y <= 144; y += 8) text += TextIn(page, 72, y, 44) + "\n";
         // Nothing runs past the panel, whose right edge is x = 251.
@@ -105,7 +107,8 @@ TEST_F(HelpTest, OurPagesNameEveryNewerKey) {
           "<CTRL-KD>",    "<ALT-Q>",     "<ALT-A>",      "<CTRL-Q>",     "<CTRL-A>",   "<ALT-C>",
           "<ALT-V>",      "<CTRL-C>",    "<CTRL-V>",     "<SHIFT-F4>",   "<SHIFT-F5>", "<ALT-W>",
           "RIGHT BUTTON", "<CTRL-S>",    "<X> CUT",      "<C> COPY",     "<V> PASTE",  "<K> CROP",
-          "<R> REVERSE",  "<I> FADE IN", "<O> FADE OUT", "<N> NORMALISE"})
+          "<R> REVERSE",  "<I> FADE IN", "<O> FADE OUT", "<N> NORMALISE", "<ALT-K>",   "<ALT-U>",
+          "<ALT-J>",      "<ALT-O>",     "<ALT-L>",      "<ALT-M>"})
         EXPECT_NE(text.find(AsShown(key)), std::string::npos) << key;
 }
 
