@@ -33,13 +33,15 @@ bool Looped(const InstrumentRecord& inst) {
 }
 
 int VoiceFor(int firstChoice) {
-    if (firstChoice >= 0 && firstChoice < VoiceCount && JamVoices[static_cast<size_t>(firstChoice)].source == NoSource)
+    if (firstChoice >= 0 && firstChoice < VoiceCount &&
+        JamVoices[static_cast<size_t>(firstChoice)].source == NoSource)
         return firstChoice;
     for (int v = 0; v < VoiceCount; ++v)
         if (JamVoices[static_cast<size_t>(v)].source == NoSource) return v;
     int oldest = 0;
     for (int v = 1; v < VoiceCount; ++v)
-        if (JamVoices[static_cast<size_t>(v)].started < JamVoices[static_cast<size_t>(oldest)].started) oldest = v;
+        if (JamVoices[static_cast<size_t>(v)].started < JamVoices[static_cast<size_t>(oldest)].started)
+            oldest = v;
     return oldest;
 }
 

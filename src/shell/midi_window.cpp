@@ -37,7 +37,7 @@ void DrawLine(int row, const std::string& text) {
 
 void DrawState() {
     const std::vector<platform::MidiPortInfo> ports = platform::MidiPorts();
-    std::string state = !MidiChoice.on             ? "MIDI IN: OFF"
+    std::string state = !MidiChoice.on            ? "MIDI IN: OFF"
                         : MidiChoice.port.empty() ? "MIDI IN: EVERY PORT"
                                                   : "MIDI IN: ONE PORT";
     DrawLine(0, state);
@@ -82,7 +82,8 @@ void MidiWindow() {
         platform::MidiPoll();
         DrawState();
         WaitMouseRelease();
-        const uint8_t choice = ChooseFromBar(WindowX + 8, WindowY + WindowH - 14, "All|Port|Velocity|oFf|eXit");
+        const uint8_t choice =
+            ChooseFromBar(WindowX + 8, WindowY + WindowH - 14, "All|Port|Velocity|oFf|eXit");
         if (choice == 1) {
             MidiChoice = {true, ""};
         } else if (choice == 2) {

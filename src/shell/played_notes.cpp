@@ -53,8 +53,9 @@ void TakePlayedNotes() {
                 break;
             case platform::PlayedInput::NoteOn: {
                 const int volume = VelocityAsVolume ? VelocityVolume(in.velocity) : -1;
-                const uint8_t sound = VelocityAsVolume ? static_cast<uint8_t>(std::min<int>(volume, MaxVoiceVolume))
-                                                       : MaxVoiceVolume;
+                const uint8_t sound = VelocityAsVolume
+                                          ? static_cast<uint8_t>(std::min<int>(volume, MaxVoiceVolume))
+                                          : MaxVoiceVolume;
                 PlayNoteIn(MidiNoteToNote(in.key), JamMidiSource + in.key, volume, sound);
                 break;
             }
@@ -68,7 +69,8 @@ void TakePlayedNotes() {
 void ShowPianoState() {
     char text[48];
     if (PianoKeys)
-        std::snprintf(text, sizeof text, "< PIANO KEYS: OCTAVE %d, INSTRUMENT %02d >", BaseOctave, CurrentInstrument);
+        std::snprintf(text, sizeof text, "< PIANO KEYS: OCTAVE %d, INSTRUMENT %02d >", BaseOctave,
+                      CurrentInstrument);
     else
         std::snprintf(text, sizeof text, "< PIANO KEYS OFF >");
     ShowTitleNote(text);

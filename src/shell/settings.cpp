@@ -22,8 +22,8 @@ constexpr int MaxWindowSide = 16384;
 
 struct SettingsState {
     bool enabled = false;
-    Settings held;          // what the file holds (the defaults when it holds nothing usable)
-    std::string heldText;   // its text, for the fields not ours
+    Settings held;         // what the file holds (the defaults when it holds nothing usable)
+    std::string heldText;  // its text, for the fields not ours
     SettingsOverrides overrides;
     std::string lastModulePath;  // ModuleFilePath when lastFolder was last worked out
     std::string lastFolder;
@@ -80,7 +80,8 @@ bool TakeChoice(const json& object, const char* name, const char* first, const c
         value = *it == second;
         return true;
     }
-    if (problem.empty()) problem = std::string("\"") + name + "\" is neither \"" + first + "\" nor \"" + second + "\"";
+    if (problem.empty())
+        problem = std::string("\"") + name + "\" is neither \"" + first + "\" nor \"" + second + "\"";
     return false;
 }
 
@@ -184,8 +185,8 @@ void LoadSettings(bool enabled) {
         S.heldText = text;
     }
     if (!why.empty())
-        std::fprintf(stderr, "settings %s: %s; the defaults stand for it\n", path.empty() ? "file" : path.c_str(),
-                     why.c_str());
+        std::fprintf(stderr, "settings %s: %s; the defaults stand for it\n",
+                     path.empty() ? "file" : path.c_str(), why.c_str());
     S.lastFolder = S.held.lastFolder;
     platform::WindowGeometry geometry{S.held.windowWidth, S.held.windowHeight, S.held.fullScreen};
     if (geometry.width > 0 || geometry.fullScreen) platform::VideoSetWindowGeometry(geometry);

@@ -103,11 +103,11 @@ TEST_F(HelpTest, OurPagesNameEveryNewerKey) {
         EXPECT_TRUE(Plain(page, 248, 64, 250, 150, 7)) << n;
     }
     for (const char* key :
-         {"<CTRL-Z>",     "<CTRL-R>",    "<ALT-0>",      "<ALT-9>",      "<ALT-P>",    "<CTRL-KU>",
-          "<CTRL-KD>",    "<ALT-Q>",     "<ALT-A>",      "<CTRL-Q>",     "<CTRL-A>",   "<ALT-C>",
-          "<ALT-V>",      "<CTRL-C>",    "<CTRL-V>",     "<SHIFT-F4>",   "<SHIFT-F5>", "<ALT-W>",
-          "RIGHT BUTTON", "<CTRL-S>",    "<X> CUT",      "<C> COPY",     "<V> PASTE",  "<K> CROP",
-          "<R> REVERSE",  "<I> FADE IN", "<O> FADE OUT", "<N> NORMALISE", "<ALT-K>",   "<ALT-U>",
+         {"<CTRL-Z>",     "<CTRL-R>",    "<ALT-0>",      "<ALT-9>",       "<ALT-P>",    "<CTRL-KU>",
+          "<CTRL-KD>",    "<ALT-Q>",     "<ALT-A>",      "<CTRL-Q>",      "<CTRL-A>",   "<ALT-C>",
+          "<ALT-V>",      "<CTRL-C>",    "<CTRL-V>",     "<SHIFT-F4>",    "<SHIFT-F5>", "<ALT-W>",
+          "RIGHT BUTTON", "<CTRL-S>",    "<X> CUT",      "<C> COPY",      "<V> PASTE",  "<K> CROP",
+          "<R> REVERSE",  "<I> FADE IN", "<O> FADE OUT", "<N> NORMALISE", "<ALT-K>",    "<ALT-U>",
           "<ALT-J>",      "<ALT-O>",     "<ALT-L>",      "<ALT-M>"})
         EXPECT_NE(text.find(AsShown(key)), std::string::npos) << key;
 }
