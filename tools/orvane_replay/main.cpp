@@ -7,6 +7,7 @@
 
 #include "orvane_replay/wav_export.h"
 #include "platform/headless/headless.h"
+#include "platform/midi.h"
 #include "platform/platform.h"
 #include "shell/startup.h"
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     }
     platform::PlatformInit();
     int code = RunProgram(programArgs, settings, midi);
+    platform::MidiClose();
     std::fflush(stdout);
 
     if (!headless::ScriptFailure().empty()) {

@@ -16,6 +16,7 @@
 #include "platform/common/picture.h"
 #include "platform/console.h"
 #include "platform/input.h"
+#include "platform/midi.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
@@ -205,6 +206,7 @@ void PlatformInit(const PlatformOptions& options) {
 }
 
 void PlatformShutdown() {
+    MidiClose();
     AudioSetHandler(nullptr);
     sdl::StopAudio();
     sdl::ClosePictureWindow();
