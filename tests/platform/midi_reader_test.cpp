@@ -3,8 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/common/input_state.h"
+#include "platform/common/midi_inbox.h"
 
 #include "platform/input.h"
 #include "support/headless_test.h"
@@ -76,6 +85,46 @@ TEST(MidiReader, APortThatGoesAwayEndsTheNotesItHolds) {
     const uint8_t more[] = {100};
     platform::detail::ReadMidiBytes(reader, more, 1, out);
     EXPECT_EQ(Show(out), "-64");
+}
+
+// The reader's fuzz seeds and the inputs that once broke it, read in pieces of every size: no
+// note is left sounding once the port ends.
+TEST(MidiReader, KeptFuzzInputsLeaveNoNoteSounding) {
+    const std::filesystem::path folder = ORVANE_SOURCE_DIR "/tests/data/fuzz-regressions/midi";
+    int inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        for (size_t piece = 1; piece <= 8; ++piece) {
+            platform::detail::MidiReader reader;
+            std::vector<PlayedInput> out;
+            for (size_t at = 0; at < bytes.size(); at += piece)
+                platform::detail::ReadMidiBytes(reader, bytes.data() + at, std::min(piece, bytes.size() - at), out);
+            platform::detail::EndMidiPort(reader, out);
+            std::array<int, 128> sounding{};
+            for (const PlayedInput& n : out) sounding[n.key] = n.kind == PlayedInput::NoteOn ? 1 : 0;
+            for (const int s : sounding) EXPECT_EQ(s, 0) << entry.path() << " in pieces of " << piece;
+        }
+        ++inputs;
+    }
+    EXPECT_GT(inputs, 0);
+}
+
+// MIDI from another thread, and a port that goes away while its note is held.
+TEST(MidiInbox, APortThatGoesAwayEndsItsHeldNote) {
+    platform::detail::ResetMidiInbox();
+    platform::detail::ResetInput();
+    const uint8_t on[] = {0x90, 60, 100};
+    std::thread from([&] {
+        platform::detail::MidiInboxPost(3, on, sizeof on);
+        platform::detail::MidiInboxPortGone(3);
+    });
+    from.join();
+    EXPECT_TRUE(platform::detail::MidiInboxDrain());
+    PlayedInput first, second;
+    ASSERT_TRUE(platform::TakePlayedInput(first));
+    ASSERT_TRUE(platform::TakePlayedInput(second));
+    EXPECT_EQ(Show({first, second}), "+60/100 -60");
 }
 
 class PlayedScripts : public HeadlessTest {};

@@ -223,3 +223,25 @@ TEST_F(SettingsFileTest, WithSettingsOffNothingIsReadOrWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settings reader's fuzz seeds and the inputs that once broke it: read to settings in
+// their ranges, and written text reads back the same.
+TEST(SettingsText, KeptFuzzInputsAreReadToSettingsInTheirRanges) {
+    const std::filesystem::path folder = ORVANE_SOURCE_DIR "/tests/data/fuzz-regressions/settings";
+    int inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::vector<uint8_t> bytes = FileBytes(entry.path().string());
+        std::string problem;
+        const Settings s = ReadSettingsText(std::string(bytes.begin(), bytes.end()), problem);
+        EXPECT_TRUE(s.baseOctave >= 1 && s.baseOctave <= 7 && s.editStep >= 0 && s.editStep <= 9)
+            << entry.path();
+        std::string again;
+        EXPECT_TRUE(ReadSettingsText(SettingsText(s), again) == s) << entry.path();
+        ++inputs;
+    }
+    EXPECT_GT(inputs, 0);
+}
+
+}  // namespace
