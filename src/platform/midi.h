@@ -17,6 +17,9 @@ bool MidiIsOpen();
 // up by it). The waits for input call it.
 void MidiPoll();
 
+// Looks for ports at once (the MIDI window, which shows them).
+void MidiLookNow();
+
 struct MidiPortInfo {
     std::string name;
     bool listening = false;

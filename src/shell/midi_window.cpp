@@ -79,7 +79,7 @@ void MidiWindow() {
     TextFore = 8;
     TextBack = 7;
     for (;;) {
-        platform::MidiPoll();
+        platform::MidiLookNow();
         DrawState();
         WaitMouseRelease();
         const uint8_t choice =

@@ -116,7 +116,7 @@ TEST(MidiThroughJack, NotesFromAPortThatAppearsLaterLandInThePattern) {
     setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
     setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
     // The libraries keep what they allocate for the process's life.
-    std::ofstream(dir / "lsan.supp") << "leak:libjack\nleak:librtmidi\nleak:libasound\n";
+    std::ofstream(dir / "lsan.supp") << "leak:libjack\nleak:libasound\n";
     const std::string lsan = "suppressions=" + (dir / "lsan.supp").string();
     setenv("LSAN_OPTIONS", lsan.c_str(), 1);
 

@@ -9,6 +9,10 @@ bool MidiIsOpen() {
     return false;
 }
 void MidiPoll() {}
+void MidiLookNow() {
+    MidiPoll();
+}
+
 std::vector<MidiPortInfo> MidiPorts() {
     return {};
 }

@@ -188,6 +188,9 @@ void MidiOpen(const std::string& portName) {
 
 void MidiClose() {
     CloseAll();
+    for (const Scanner& scanner : S.scanners) S.lib.inFree(scanner.in);
+    S.scanners.clear();
+    S.scannersMade = false;
     S.open = false;
 }
 
@@ -203,6 +206,11 @@ void MidiPoll() {
         return;
     }
     Look();
+}
+
+void MidiLookNow() {
+    S.nextLook = Clock::now();
+    MidiPoll();
 }
 
 std::vector<MidiPortInfo> MidiPorts() {

@@ -147,6 +147,10 @@ void MidiPoll() {
     }
 }
 
+void MidiLookNow() {
+    MidiPoll();
+}
+
 std::vector<MidiPortInfo> MidiPorts() {
     std::vector<MidiPortInfo> ports;
     for (const std::string& line : PortLines())
