@@ -171,3 +171,45 @@ TEST_F(HostEvents, AWaitForInputEndsAtTheEventAndAPlainWaitShowsItsPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostEvents, KeysComeWithTheirPlaceHeldStateAndRepeatAndATextlessOneOnlyWhenAsked) {
+    // A layout's "é" on the key of 2, then its repeat, then the key let go.
+    HostEvent key = Key(0x03, true);
+    key.textless = true;
+    platform::detail::PostHostEvent(key);
+    platform::detail::PostHostEvent(Text("\xC3\xA9"));
+    platform::detail::PumpPending();
+    EXPECT_TRUE(Input.keyBuffer.empty());  // as ever: no ASCII, no key
+    EXPECT_TRUE(Input.keyHeld[0x03]);
+
+    platform::SetTextlessKeys(true);
+    platform::SetKeyReleasesPlayed(true);
+    key.repeat = true;
+    platform::detail::PostHostEvent(key);
+    platform::detail::PostHostEvent(Text("\xC3\xA9"));
+    platform::detail::PostHostEvent(Key(0x03, false));
+    platform::detail::PumpPending();
+    ASSERT_EQ(Input.keyBuffer.size(), 1u);
+    EXPECT_EQ(Input.keyBuffer.front().character, 0);
+    EXPECT_EQ(Input.keyBuffer.front().scanCode, 0x03);
+    EXPECT_EQ(Input.keyBuffer.front().position, 0x03);
+    EXPECT_TRUE(Input.keyBuffer.front().repeat);
+    EXPECT_FALSE(Input.keyHeld[0x03]);
+    ASSERT_EQ(Input.played.size(), 1u);
+    EXPECT_EQ(Input.played.front().kind, platform::PlayedInput::KeyUp);
+
+    // A printable key's text brings its place; text of its own (a paste) has none.
+    Input.keyBuffer.clear();
+    platform::detail::PostHostEvent(Key(0x2C, true));
+    platform::detail::PostHostEvent(Text("w"));
+    platform::detail::PostHostEvent(Text("x"));
+    platform::detail::PumpPending();
+    ASSERT_EQ(Input.keyBuffer.size(), 2u);
+    EXPECT_EQ(Input.keyBuffer[0].character, 'w');
+    EXPECT_EQ(Input.keyBuffer[0].position, 0x2C);
+    EXPECT_EQ(Input.keyBuffer[1].position, 0);
+}
+
+}  // namespace

@@ -16,6 +16,14 @@ void StartClockedWaits() {
     ResetHostEvents();
 }
 
+void BackendPollInput() {
+    PumpPending();
+}
+
+void BackendKeyRead(const BufferedKey& key) {
+    NoteKeyRead(key);
+}
+
 }  // namespace detail
 
 void VideoWaitRetrace() {

@@ -55,7 +55,8 @@ double NextPictureMs();
 void ShowPictureIfDue();
 
 // The backend's start (PlatformInit): no event queued, the pictures due from now. It also
-// brings in the waiting services (VideoWaitRetrace, WaitForInput, Delay) that run on this loop.
+// brings in the waiting services (VideoWaitRetrace, WaitForInput, Delay) that run on this loop,
+// and the shared part's hooks BackendPollInput and BackendKeyRead.
 void StartClockedWaits();
 
 // --- what a backend on the real clock provides -------------------------------------------------

@@ -141,13 +141,6 @@ void TakeEvent(const SDL_Event& sdlEvent) {
 
 namespace detail {
 
-void BackendPollInput() {
-    PumpPending();
-}
-void BackendKeyRead(const BufferedKey& key) {
-    NoteKeyRead(key);
-}
-
 double BackendNowMs() {
     return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
 }

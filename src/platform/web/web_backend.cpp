@@ -119,13 +119,6 @@ HostEvent KeyEvent(detail::PcKey key, bool down, uint8_t pageMods, uint8_t chara
 
 namespace detail {
 
-void BackendPollInput() {
-    PumpPending();
-}
-void BackendKeyRead(const BufferedKey& key) {
-    NoteKeyRead(key);
-}
-
 double BackendNowMs() {
     return Now();
 }
