@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "module/editor_state.h"
+#include "module/song_extras.h"
 #include "platform/memory.h"
 
 namespace {
@@ -137,6 +138,15 @@ void SetFileNames(const FileNames& names) {
     ModuleFilePath = names.path;
 }
 
+using Extras = std::shared_ptr<const SongExtras>;
+
+// Two songs' extras are the same when they hold the same, none and empty alike.
+bool SameExtras(const Extras& a, const Extras& b) {
+    if (a == b) return true;
+    static const SongExtras None{};
+    return (a ? *a : None) == (b ? *b : None);
+}
+
 // Compared in place: a command that names no other file copies nothing.
 bool SameFileNames(const FileNames& names) {
     return names.name == ModuleFileName && names.path == ModuleFilePath;
@@ -159,9 +169,13 @@ struct Step {
     bool namesFile = false;
     FileNames fileBefore;
     FileNames fileAfter;
+    bool changesExtras = false;  // the song's extras went from extrasBefore to extrasAfter
+    Extras extrasBefore;
+    Extras extrasAfter;
     // A step that loaded a song keeps the saved song of the other side (before the load while
     // it is done, the loaded one while it is undone), with its blocks.
     std::unique_ptr<Module> otherSaved;
+    Extras otherSavedExtras;
     size_t bytes = 0;
 };
 
@@ -169,6 +183,9 @@ struct History {
     Module shadow{};  // the song as the last command left it; holds its blocks
     Module saved{};   // the song as its file holds it; holds its blocks
     FileNames shadowFile;
+    Extras shadowExtras;  // the extras as the last command left them
+    Extras savedExtras;   // the extras of the song its file holds
+    Extras savedExtrasBefore;
     std::deque<Step> steps;
     size_t done = 0;  // steps[0..done) are in the song; the others can be redone
     size_t bytes = 0;
@@ -211,6 +228,8 @@ size_t StepBytes(const Step& step) {
     size_t bytes = sizeof(Step) + step.fileBefore.Bytes() + step.fileAfter.Bytes();
     for (const Change& c : step.changes) bytes += sizeof(Change) + c.bytes.capacity();
     if (step.otherSaved) bytes += sizeof(Module);
+    for (const Extras* e : {&step.extrasBefore, &step.extrasAfter, &step.otherSavedExtras})
+        if (*e) bytes += sizeof(SongExtras) + (*e)->cells.capacity() * sizeof(CellExtra);
     // A sample replaced is kept whole, before and after, while the step holds it.
     for (const Change& c : step.changes) {
         if (!IsInstrument(c.region)) continue;
@@ -253,6 +272,10 @@ void KeepWithinBounds(History& h) {
 
 void NoteUnsaved(History& h, int r) {
     h.unsaved[static_cast<size_t>(r)] = !SameRegion(*TheModule, h.saved, r);
+}
+
+bool AllSaved(const History& h) {
+    return h.unsaved.none() && SameExtras(TheSongExtras, h.savedExtras);
 }
 
 // Where the cursor goes after a step was undone or redone: where it stood before the command,
@@ -311,9 +334,14 @@ void Apply(History& h, Step& step, bool redo) {
         Put(*TheModule, c.region, c.offset, bytes, c.size);
         Put(h.shadow, c.region, c.offset, bytes, c.size);
     }
+    if (step.changesExtras) {
+        TheSongExtras = redo ? step.extrasAfter : step.extrasBefore;
+        h.shadowExtras = TheSongExtras;
+    }
     if (step.otherSaved) {
         // A load undone: the file it replaced is the saved one again (and back on redo).
         std::swap(h.saved, *step.otherSaved);
+        std::swap(h.savedExtras, step.otherSavedExtras);
         for (int r = 0; r < RegionCount; ++r) NoteUnsaved(h, r);
     }
     for (const Change& c : step.changes) NoteUnsaved(h, c.region);
@@ -321,7 +349,7 @@ void Apply(History& h, Step& step, bool redo) {
         h.shadowFile = redo ? step.fileAfter : step.fileBefore;
         SetFileNames(h.shadowFile);
     }
-    ModuleSaved = h.unsaved.none();
+    ModuleSaved = AllSaved(h);
     MoveView(step);
 }
 
@@ -370,6 +398,7 @@ void BeginEditPath() {
         PutRegion(H->saved, *TheModule, r);
     }
     H->shadowFile = CurrentFileNames();
+    H->shadowExtras = H->savedExtras = TheSongExtras;
     ModuleSaved = true;
 }
 
@@ -381,6 +410,11 @@ void BeginCommand() {
     h->loaded = false;
     Release(h->savedBefore);
     if (!SameFileNames(h->shadowFile)) h->shadowFile = CurrentFileNames();
+    h->savedExtrasBefore.reset();
+    if (h->shadowExtras != TheSongExtras) {
+        h->shadowExtras = TheSongExtras;
+        if (!AllSaved(*h)) ModuleSaved = false;
+    }
     if (std::memcmp(Bytes(*TheModule), Bytes(h->shadow), sizeof(Module)) == 0) return;
     // Changed outside a command: taken as it is, with no step to undo, but still unsaved work.
     for (int r = 0; r < RegionCount; ++r) {
@@ -409,18 +443,29 @@ bool EndCommand() {
             step.changes.push_back(ChangeOf(*h, r));
         }
     }
+    if (h->shadowExtras != TheSongExtras) {
+        step.changesExtras = true;
+        step.extrasBefore = h->shadowExtras;
+        step.extrasAfter = TheSongExtras;
+        h->shadowExtras = TheSongExtras;
+    }
     // A load is a step even when the file holds the song as it is: its file names change.
-    const bool loaded = h->loaded && (!step.changes.empty() || !SameFileNames(h->shadowFile));
+    const bool loaded = h->loaded && (!step.changes.empty() || step.changesExtras || !SameFileNames(h->shadowFile));
     h->loaded = false;
-    if (step.changes.empty() && !loaded) {
+    if (step.changes.empty() && !step.changesExtras && !loaded) {
         if (!SameFileNames(h->shadowFile)) h->shadowFile = CurrentFileNames();
         Release(h->savedBefore);
+        h->savedExtrasBefore.reset();
         return false;
     }
     // Only a load takes the saved song of the file it replaced along; after a save the file
     // holds the new one.
-    if (loaded) step.otherSaved = std::move(h->savedBefore);
+    if (loaded) {
+        step.otherSaved = std::move(h->savedBefore);
+        step.otherSavedExtras = std::move(h->savedExtrasBefore);
+    }
     Release(h->savedBefore);
+    h->savedExtrasBefore.reset();
     // The step holds the blocks before and after before the history's copy lets go of one.
     ForEachBlock(step, platform::BlockRetain);
     for (const Change& c : step.changes) PutRegion(h->shadow, *TheModule, c.region);
@@ -431,7 +476,7 @@ bool EndCommand() {
         h->shadowFile = step.fileAfter;
     }
     for (const Change& c : step.changes) NoteUnsaved(*h, c.region);
-    ModuleSaved = h->unsaved.none();
+    ModuleSaved = AllSaved(*h);
 
     DropRedoSteps(*h);
     step.bytes = StepBytes(step);
@@ -450,8 +495,10 @@ void MarkSongSaved() {
         // Kept for the step, should the command be a load.
         h->savedBefore = std::make_unique<Module>(h->saved);
         for (const InstrumentRecord& inst : h->saved.instruments) platform::BlockRetain(inst.sampleSegment);
+        h->savedExtrasBefore = h->savedExtras;
     }
     for (int r = 0; r < RegionCount; ++r) PutRegion(h->saved, *TheModule, r);
+    h->savedExtras = TheSongExtras;
     h->unsaved.reset();
 }
 

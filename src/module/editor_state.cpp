@@ -3,7 +3,10 @@
 
 #include <memory>
 
+#include "module/song_extras.h"
+
 Module* TheModule;
+std::shared_ptr<const SongExtras> TheSongExtras;
 
 uint8_t CurrentInstrument;
 uint8_t WaveZoom;
@@ -58,6 +61,7 @@ void InitEditorState() {
 
 void ResetEditorState() {
     InitEditorState();
+    TheSongExtras.reset();
     ModuleFileName.clear();
     ModuleFilePath.clear();
     StartDirectory.clear();

@@ -2,12 +2,17 @@
 // that the shell, the pattern editor, the instrument editor and the play screen share.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "module/module.h"
 
 // The one module, allocated once at start-up and kept until the program ends.
 extern Module* TheModule;
+struct SongExtras;
+// What the song's file held beyond the module (module/song_extras.h), replaced whole by a
+// load and kept with the song by the edit path; nullptr: nothing.
+extern std::shared_ptr<const SongExtras> TheSongExtras;
 
 extern uint8_t CurrentInstrument;  // 1..31
 extern uint8_t WaveZoom;           // 0..8, one waveform column is 2^WaveZoom sample bytes

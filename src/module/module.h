@@ -77,6 +77,9 @@ inline const InstrumentRecord& Instrument(const Module& m, int number) {
 
 uint8_t PeriodToNote(uint16_t period);
 uint16_t NoteToPeriod(uint8_t note);
+// The period a note is written to a MOD file with (0 for no note): the format's own within
+// its three octaves, NoteToPeriod beyond them.
+uint16_t WrittenPeriod(uint8_t note);
 
 // Sample blocks: paragraphs of 16 bytes; the handle goes into sampleSegment.
 bool AllocateBlock(uint16_t& segment, uint32_t paragraphs);

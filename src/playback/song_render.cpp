@@ -5,7 +5,6 @@
 
 #include "playback/output.h"
 #include "playback/sequencer.h"
-#include "playback/standard/song_extras.h"
 #include "playback/standard/standard_player.h"
 
 namespace {
@@ -47,7 +46,7 @@ bool StartSongRender(SongRender& r, Module& m, uint8_t device, uint32_t passes, 
 }
 
 bool StartStandardSongRender(SongRender& r, const Module& m, uint32_t rateHz, uint32_t passes, double seconds,
-                             const std::string& moduleFile, const std::string& path) {
+                             std::shared_ptr<const SongExtras> extras, const std::string& path) {
     r.written = 0;
     r.ended = false;
     r.failed = false;
@@ -56,7 +55,7 @@ bool StartStandardSongRender(SongRender& r, const Module& m, uint32_t rateHz, ui
         WavAbort(r.wav);
         return false;
     }
-    r.extras = std::make_shared<standard::SongExtras>(standard::ReadSongExtrasFile(moduleFile, m));
+    r.extras = std::move(extras);
     standard::PlayerOptions options;
     options.rateHz = rateHz;
     r.player = std::make_shared<standard::StandardPlayer>(m, options, r.extras.get());

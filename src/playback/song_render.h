@@ -10,9 +10,9 @@
 #include "module/module.h"
 #include "playback/wav_file.h"
 
+struct SongExtras;
 namespace standard {
 class StandardPlayer;
-struct SongExtras;
 }  // namespace standard
 
 struct SongRender {
@@ -26,7 +26,7 @@ struct SongRender {
     uint32_t savedPasses = 0;
     std::vector<uint8_t> buffer;
     // The standard engine's render instead of the design's, when it is given.
-    std::shared_ptr<standard::SongExtras> extras;
+    std::shared_ptr<const SongExtras> extras;
     std::shared_ptr<standard::StandardPlayer> player;
     std::vector<int16_t> wideBuffer;
 };
@@ -37,9 +37,9 @@ struct SongRender {
 bool StartSongRender(SongRender& r, Module& m, uint8_t device, uint32_t passes, double seconds,
                      const std::string& path);
 // The same through the standard engine: 16-bit mono at rateHz, as "orvane-mod render --engine
-// standard --rate" writes it; the module file moduleFile gives what the song in memory lacks.
+// standard --rate" writes it; extras (may be nullptr) give what the module lacks.
 bool StartStandardSongRender(SongRender& r, const Module& m, uint32_t rateHz, uint32_t passes, double seconds,
-                             const std::string& moduleFile, const std::string& path);
+                             std::shared_ptr<const SongExtras> extras, const std::string& path);
 // Renders and writes the next piece of at most pieceSamples; false once the render is done:
 // the song ended, the cut was reached or a write failed.
 bool RenderSongPiece(SongRender& r, uint64_t pieceSamples);

@@ -14,6 +14,7 @@
 #include "module/editor_state.h"
 #include "module/mod_reader.h"
 #include "module/mod_writer.h"
+#include "module/song_extras.h"
 #include "platform/directory.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -48,10 +49,11 @@ Module& SpareModule() {
 bool LoadAsSong(const std::string& name, const std::string& path, bool report) {
     StopPlayback();
     Module& loaded = SpareModule();
+    SongExtras extras;
     std::string why;
-    const bool ok = LoadModuleApart(path, loaded, why);
+    const bool ok = LoadModuleApart(path, loaded, extras, why);
     if (ok) {
-        TakeLoadedModule(loaded);
+        TakeLoadedModule(loaded, std::move(extras));
         ModuleFileName = name;
         ModuleFilePath = path;
         MarkSongLoaded();
@@ -75,18 +77,20 @@ std::string ModulePathOf(const std::string& name) {
     return platform::WholePath(WithModExtension(name));
 }
 
-bool LoadModuleApart(const std::string& path, Module& m, std::string& why) {
+bool LoadModuleApart(const std::string& path, Module& m, SongExtras& extras, std::string& why) {
     ClearModule(m);
-    if (LoadModuleFile(path, m)) return true;
+    std::string refusal;
+    if (LoadModuleFile(path, m, &extras, &refusal)) return true;
     FreeAllSamples(m);
     const std::string problem = platform::ReadProblem(platform::HostPath(WithModExtension(path)));
-    why = problem.empty() ? "not a module, or a damaged one" : problem;
+    why = !problem.empty() ? problem : !refusal.empty() ? refusal : "not a module, or a damaged one";
     return false;
 }
 
-void TakeLoadedModule(Module& m) {
+void TakeLoadedModule(Module& m, SongExtras extras) {
     FreeAllSamples(*TheModule);
     *TheModule = m;
+    TheSongExtras = std::make_shared<const SongExtras>(std::move(extras));
     RangeInstrument = 0;  // a range of the song that is gone
     // The blocks are the song's now.
     for (InstrumentRecord& inst : m.instruments) inst.sampleSegment = 0;
@@ -119,7 +123,7 @@ bool SaveModuleCommand(bool interactive) {
     }
     StopPlayback();
     std::string why;
-    if (SaveModuleFile(ModuleFilePath, *TheModule, &why)) {
+    if (SaveModuleFile(ModuleFilePath, *TheModule, &why, platform::Durability::Durable, TheSongExtras.get())) {
         MarkSongSaved();
         return true;
     }

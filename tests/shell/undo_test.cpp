@@ -300,6 +300,29 @@ TEST_F(UndoTest, ALoadIsAStepEvenOfTheSameSongASaveIsNone) {
     EXPECT_FALSE(ModuleSaved);  // NEW.MOD holds the C
 }
 
+TEST_F(UndoTest, WhatAFileHeldBeyondTheModuleGoesWithTheSongThroughSavesAndUndoneLoads) {
+    // SONG.MOD with a tempo command (F7D, which the module holds as F1F) and an E-4 at period
+    // 85 (written 84 from the note alone) in pattern 1.
+    std::string tempo = FileBytes("SONG.MOD");
+    const size_t cell = 1084 + 1024 + 4;
+    tempo[cell + 0] = 0x00, tempo[cell + 1] = 85, tempo[cell + 2] = 0x0F, tempo[cell + 3] = 0x7D;
+    std::ofstream("TEMPO.MOD", std::ios::binary) << tempo;
+    Run("drop TEMPO.MOD\nkey f2\nkey enter\n");
+    EXPECT_EQ(FileBytes("TEMPO.MOD"), tempo);
+    Run("drop OTHER.MOD\nkey ctrl-z\n");
+    EXPECT_EQ(FileName(), "TEMPO.MOD");
+    EXPECT_TRUE(ModuleSaved);
+    std::ofstream("TEMPO.MOD", std::ios::binary) << "x";
+    Run("key f2\nkey enter\n");
+    EXPECT_EQ(FileBytes("TEMPO.MOD"), tempo);
+    // Undone back to SONG.MOD: nothing of TEMPO.MOD's is left in the song.
+    Run("key ctrl-z\n");
+    EXPECT_EQ(FileName(), "SONG.MOD");
+    EXPECT_TRUE(ModuleSaved);
+    Run("key f2\nkey enter\n");
+    EXPECT_EQ(FileBytes("SONG.MOD").substr(cell, 4), std::string("\0\0\0\0", 4));
+}
+
 TEST_F(UndoTest, TheOldestStepsGoFirst) {
     SetHistoryLimits(3, UndoBudgetBytes);
     Run(Repeat("key c\nkey down", 5));

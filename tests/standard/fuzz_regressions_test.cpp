@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "module/mod_reader.h"
-#include "playback/standard/song_extras.h"
+#include "module/song_extras.h"
 #include "playback/standard/standard_player.h"
 #include "support/headless_test.h"
 
@@ -25,8 +25,8 @@ TEST_F(StandardFuzzRegressions, EveryKeptInputPlaysToItsEnd) {
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             if (!entry.is_regular_file() || entry.path().extension() != ".bin") continue;
             ClearModule(*module);
-            LoadModuleFile(entry.path().string(), *module);
-            const standard::SongExtras extras = standard::ReadSongExtrasFile(entry.path().string(), *module);
+            SongExtras extras;
+            LoadModuleFile(entry.path().string(), *module, &extras);
             standard::PlayerOptions options;
             options.rateHz = standard::MinRateHz;
             options.stereo = true;

@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes loaded as a module file the way the editor loads one, then
-// played through the standard engine, stereo, with what the file holds beside the module.
+// played through the standard engine, stereo, with what the file holds beyond the module.
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "fuzz_common.h"
 #include "module/mod_reader.h"
 #include "module/module.h"
-#include "playback/standard/song_extras.h"
+#include "module/song_extras.h"
 #include "playback/standard/standard_player.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,11 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return m;
     }();
 
-    const std::string path = InputFile(data, size);
-    if (path.empty()) return 0;
     ClearModule(*module);
-    LoadModuleFile(path, *module);
-    const standard::SongExtras extras = standard::ReadSongExtras(data, size, *module);
+    SongExtras extras;
+    ReadModuleBytes(data, size, *module, &extras);
 
     standard::PlayerOptions options;
     options.rateHz = standard::MinRateHz;

@@ -14,7 +14,7 @@
 #include "orvane_mod/subcommands.h"
 #include "playback/output.h"
 #include "playback/sequencer.h"
-#include "playback/standard/song_extras.h"
+#include "module/song_extras.h"
 #include "playback/standard/standard_player.h"
 
 namespace {
@@ -184,14 +184,19 @@ void AddInfoCommand(CLI::App& app, int& exitCode) {
             return;
         }
         const ModulePtr m = MakeEmptyModule();
-        const bool ok = LoadModuleFile(*file, *m);
+        SongExtras extras;
+        std::string refusal;
+        const bool ok = LoadModuleFile(*file, *m, &extras, &refusal);
+        if (!refusal.empty()) {
+            std::cerr << "orvane-mod info: cannot read " << WithModExtension(*file) << " as a module: " << refusal
+                      << "\n";
+            exitCode = 1;
+            return;
+        }
         const SongTime time = MeasureSong(*m);
         standard::SongLength standardTime{};
         const bool useStandard = *engine == "standard";
-        if (useStandard) {
-            const standard::SongExtras extras = standard::ReadSongExtrasFile(*file, *m);
-            standardTime = standard::StandardSongLength(*m, &extras);
-        }
+        if (useStandard) standardTime = standard::StandardSongLength(*m, &extras);
         if (*json)
             PrintJson(*m, ok, time, useStandard ? &standardTime : nullptr);
         else

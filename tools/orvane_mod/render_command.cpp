@@ -80,7 +80,8 @@ struct Progress {
 int Render(const RenderOptions& options) {
     int exitCode = 0;
     const int pattern = ParsedPattern(options.pattern);
-    const ModulePtr m = LoadSongToPlay("render", options.file, pattern, exitCode);
+    SongExtras extras;
+    const ModulePtr m = LoadSongToPlay("render", options.file, pattern, exitCode, &extras);
     if (!m) return exitCode;
 
     const uint8_t device = DeviceByName(options.device);
@@ -101,7 +102,7 @@ int Render(const RenderOptions& options) {
             {options.file, out,
              options.rate.empty() ? 48000u : static_cast<uint32_t>(std::stoul(options.rate)), options.stereo,
              options.separation.empty() ? 100 : std::stoi(options.separation), loops, seconds},
-            *m);
+            *m, extras);
     if (!options.rate.empty() || options.stereo || !options.separation.empty()) {
         std::cerr << "orvane-mod render: --rate, --stereo and --separation need --engine standard\n";
         return 2;

@@ -7,11 +7,9 @@
 #include "common/tool_module.h"
 #include "playback/wav_file.h"
 #include "orvane_mod/subcommands.h"
-#include "playback/standard/song_extras.h"
 #include "playback/standard/standard_player.h"
 
-int RenderStandard(const StandardRender& render, const Module& m) {
-    const standard::SongExtras extras = standard::ReadSongExtrasFile(render.file, m);
+int RenderStandard(const StandardRender& render, const Module& m, const SongExtras& extras) {
     standard::PlayerOptions options;
     options.rateHz = render.rateHz;
     options.stereo = render.stereo;

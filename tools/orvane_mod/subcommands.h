@@ -5,6 +5,7 @@
 #include <string>
 
 #include "module/module.h"
+#include "module/song_extras.h"
 
 // Each adds its subcommand to the app; the subcommand's callback sets exitCode.
 void AddInfoCommand(CLI::App& app, int& exitCode);
@@ -23,4 +24,4 @@ struct StandardRender {
     int loops;
     double seconds;
 };
-int RenderStandard(const StandardRender& render, const Module& m);
+int RenderStandard(const StandardRender& render, const Module& m, const SongExtras& extras);

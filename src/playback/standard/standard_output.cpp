@@ -8,7 +8,7 @@
 #include "module/editor_state.h"
 #include "platform/audio.h"
 #include "playback/sequencer.h"
-#include "playback/standard/song_extras.h"
+#include "module/song_extras.h"
 #include "playback/standard/standard_player.h"
 
 bool UseStandardEngine = false;
@@ -21,7 +21,7 @@ constexpr double DesignRateHz = 1193182.0 / 72;
 constexpr double PalClockHz = 3546894.6;
 
 // The audio thread owns these while the handler is set; the foreground only under the lock.
-std::unique_ptr<standard::SongExtras> Extras;
+std::shared_ptr<const SongExtras> Extras;  // held while the player reads them
 std::unique_ptr<standard::StandardPlayer> Player;
 Module* PlayerModule = nullptr;
 uint16_t PublishedRow, PublishedPosition;
@@ -83,7 +83,8 @@ void StandardOutput(int16_t* out, int count) {
 
 void StartStandardPlayback(Module& m) {
     if (Playing != 0) return;
-    auto extras = std::make_unique<standard::SongExtras>(standard::ReadSongExtrasFile(ModuleFileName, m));
+    // The song's extras are the song's alone, not those of a test song.
+    std::shared_ptr<const SongExtras> extras = &m == TheModule ? TheSongExtras : nullptr;
     standard::PlayerOptions options;
     options.rateHz = std::clamp(platform::AudioDeviceRateHz(), standard::MinRateHz, standard::MaxRateHz);
     auto player = std::make_unique<standard::StandardPlayer>(m, options, extras.get());

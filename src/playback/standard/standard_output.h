@@ -9,7 +9,7 @@
 extern bool UseStandardEngine;
 
 // Starts the standard engine on m, as StartPlayback does for the design's (called by it). The
-// module file last loaded gives the song length and the tempos the module in memory lacks.
+// song's extras (TheSongExtras) give what the module lacks when m is the song.
 void StartStandardPlayback(Module& m);
 // Stops it (StopPlayback calls this); also when it is not playing.
 void StopStandardPlayback();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "module/song_extras.h"
 #include "playback/standard/effect_table.h"
 
 namespace standard {
@@ -197,19 +198,9 @@ int NoteIndex(uint8_t note) {
 }  // namespace
 
 StandardPlayer::StandardPlayer(const Module& m, const PlayerOptions& options, const SongExtras* extras)
-    : module_(m), options_(options), extras_(extras), songLength_(0) {
+    : module_(m), options_(options), extras_(extras), songLength_(StoredSongLength(extras, m)) {
     options_.rateHz = std::clamp(options_.rateHz, MinRateHz, MaxRateHz);
     options_.separationPercent = std::clamp(options_.separationPercent, 0, 100);
-
-    // The stored song length counts where the module's order table is still the file's.
-    if (extras_ != nullptr && extras_->songLength != 0) {
-        bool same = true;
-        for (int k = 0; k < extras_->songLength; ++k) {
-            const uint8_t held = m.orders[k], stored = extras_->fileOrders[k];
-            same = same && (held == stored || (held == EndMark && stored == 0));
-        }
-        if (same) songLength_ = extras_->songLength;
-    }
 
     for (int i = 1; i <= InstrumentCount; ++i) {
         const InstrumentRecord& inst = Instrument(m, i);
@@ -241,7 +232,19 @@ StandardPlayer::StandardPlayer(const Module& m, const PlayerOptions& options, co
     // Slides stop at the format's three octaves, or at the song's own notes beyond them.
     // A song that uses none of the later trackers' commands (7, 8, 9, E other than the filter,
     // tempo) was written for the earlier ones, whose pattern break ignores its row.
-    bool laterCommands = extras_ != nullptr && !extras_->tempos.empty();
+    bool laterCommands = false;
+    if (extras_ != nullptr)
+        for (const CellExtra& e : extras_->cells) {
+            const int p = static_cast<int>(e.cell / (RowsPerPattern * TrackCount));
+            const int r = static_cast<int>(e.cell / TrackCount % RowsPerPattern);
+            const int t = static_cast<int>(e.cell % TrackCount);
+            if (p >= m.patternCount || ExtraOf(extras_, m, p, r, t) == nullptr) continue;
+            laterCommands = laterCommands || e.speed != 0;
+            if (e.period != 0) {
+                minPeriod_ = std::min<int>(minPeriod_, e.period);
+                maxPeriod_ = std::max<int>(maxPeriod_, e.period);
+            }
+        }
     for (int p = 0; p < m.patternCount; ++p)
         for (const auto& row : m.patterns[p])
             for (const PatternCell& cell : row) {
@@ -270,10 +273,7 @@ StandardPlayer::StandardPlayer(const Module& m, const PlayerOptions& options, co
 }
 
 int StandardPlayer::OrderEntry(int order) const {
-    const uint8_t held = module_.orders[order];
-    if (songLength_ != 0 && order < songLength_ && held == EndMark && extras_->fileOrders[order] == 0)
-        return 0;
-    return held;
+    return module_.orders[order];
 }
 
 bool StandardPlayer::OrderPlayable(int order) const {
@@ -294,12 +294,11 @@ int StandardPlayer::NotePeriod(int noteIndex, int finetune) const {
     return std::max(table[(Octaves - 1) * 12 + noteIndex % 12] >> std::min(shift, 16), 1);
 }
 
-uint8_t StandardPlayer::SpeedParam(const PatternCell& cell, int pattern, int row, int track) const {
-    if (extras_ != nullptr && cell.effectParam == 31) {
-        const uint8_t stored = StoredTempo(*extras_, pattern, row, track);
-        if (stored != 0) return stored;
-    }
-    return cell.effectParam;
+int StandardPlayer::CellPeriod(uint8_t note, int filePeriod, int finetune) const {
+    // The file's own period, unless a finetune retunes a note the table holds.
+    const bool tabled = ValidNote(note) && NoteIndex(note) < NoteCount;
+    if (filePeriod != 0 && (finetune == 0 || !tabled)) return filePeriod;
+    return NotePeriod(NoteIndex(note), finetune);
 }
 
 void StandardPlayer::Restart(int position, int row) {
@@ -330,13 +329,14 @@ double StandardPlayer::ChannelHz(int c) const {
     return PalClockHz / ch.outputPeriod;
 }
 
-void StandardPlayer::TriggerNote(ChannelState& ch, int noteByte, bool useOffset) {
+void StandardPlayer::TriggerNote(ChannelState& ch, int noteByte, int filePeriod, bool useOffset) {
     if (ch.nextInstrument != 0) {
         ch.instrument = ch.nextInstrument;
         ch.nextInstrument = 0;
     }
-    ch.note = NoteIndex(static_cast<uint8_t>(noteByte));
-    ch.period = NotePeriod(ch.note, ch.finetune);
+    const auto note = static_cast<uint8_t>(noteByte);
+    ch.note = ValidNote(note) ? NoteIndex(note) : -1;
+    ch.period = CellPeriod(note, filePeriod, ch.finetune);
     ch.portaTarget = 0;
     if ((ch.vibratoWave & 4) == 0) ch.vibratoPhase = 0;
     if ((ch.tremoloWave & 4) == 0) ch.tremoloPhase = 0;
@@ -398,12 +398,17 @@ void StandardPlayer::RowStartChannel(int c) {
     const int pattern = OrderEntry(order_);
     PatternCell cell = module_.patterns[pattern][row_][c];
     const uint8_t command = cell.effectCommand & 0x0F;
-    if (command == 0xF) cell.effectParam = SpeedParam(cell, pattern, row_, c);
+    // What the file held beyond the cell: the whole speed parameter, the period as stored.
+    const CellExtra* extra = ExtraOf(extras_, module_, pattern, row_, c);
+    if (extra != nullptr && extra->speed != 0) cell.effectParam = extra->speed;
+    const int filePeriod = extra != nullptr ? extra->period : 0;
+    const bool hasNote = ValidNote(cell.note) || filePeriod != 0;
     ch.cell = cell;
     const uint8_t p = cell.effectParam, x = p >> 4, y = p & 0x0F;
     const EffectCommandInfo& info = EffectCommandOf(command, p);
     ch.tickWork = ActsOnLaterTicks(info) && !(command == 0 && p == 0);
     ch.delayedNote = 0;
+    ch.delayedPeriod = 0;
 
     if (cell.instrument >= 1 && cell.instrument <= InstrumentCount) {
         const PreparedSample& s = samples_[cell.instrument];
@@ -411,7 +416,7 @@ void StandardPlayer::RowStartChannel(int c) {
         ch.finetune = s.finetune;
         ch.funkPosition = 0;
         // Without a note the sample sounding goes on; the new one takes over at its repeat.
-        if (ValidNote(cell.note) || !ch.active) {
+        if (hasNote || !ch.active) {
             ch.instrument = cell.instrument;
             ch.nextInstrument = 0;
         } else if (cell.instrument != ch.instrument) {
@@ -420,13 +425,14 @@ void StandardPlayer::RowStartChannel(int c) {
     }
     if (command == 0xE && x == 0x5) ch.finetune = y >= 8 ? y - 16 : y;
 
-    if (ValidNote(cell.note)) {
+    if (hasNote) {
         if (command == 0x3 || command == 0x5) {
-            ch.portaTarget = NotePeriod(NoteIndex(cell.note), ch.finetune);
+            ch.portaTarget = CellPeriod(cell.note, filePeriod, ch.finetune);
         } else if (command == 0xE && x == 0xD && y != 0) {
             ch.delayedNote = cell.note;
+            ch.delayedPeriod = filePeriod;
         } else {
-            TriggerNote(ch, cell.note, command == 0x9);
+            TriggerNote(ch, cell.note, filePeriod, command == 0x9);
         }
     }
 
@@ -484,7 +490,7 @@ void StandardPlayer::RowStartChannel(int c) {
                     ch.tremoloWave = y;
                     break;
                 case 0x9:
-                    if (y != 0 && !ValidNote(cell.note) && ch.instrument != 0) ch.position = 0;
+                    if (y != 0 && !hasNote && ch.instrument != 0) ch.position = 0;
                     break;
                 case 0xA:
                     ch.volume = std::min(ch.volume + y, MaxVolume);
@@ -614,9 +620,9 @@ void StandardPlayer::LaterTickChannel(int c) {
                 ch.active = samples_[ch.instrument].end > 0;
             } else if (x == 0xC && tick_ == y) {
                 ch.volume = ch.outputVolume = 0;
-            } else if (x == 0xD && tick_ == y && ch.delayedNote != 0) {
-                TriggerNote(ch, ch.delayedNote, false);
-                ch.delayedNote = 0;
+            } else if (x == 0xD && tick_ == y && (ch.delayedNote != 0 || ch.delayedPeriod != 0)) {
+                TriggerNote(ch, ch.delayedNote, ch.delayedPeriod, false);
+                ch.delayedNote = ch.delayedPeriod = 0;
                 ch.outputPeriod = ch.period;
             }
             break;

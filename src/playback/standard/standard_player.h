@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "module/module.h"
-#include "playback/standard/song_extras.h"
+
+struct SongExtras;
 
 namespace standard {
 
@@ -59,6 +60,7 @@ struct ChannelState {
     int loopCount = 0;
     PatternCell cell{};     // the row's cell
     int delayedNote = 0;    // a note held back by note delay (its note byte), 0 = none
+    int delayedPeriod = 0;  // its period as the file gave it, 0 = the note's own
     bool tickWork = false;  // the row's command acts on later ticks
     bool muted = false;
 
@@ -70,7 +72,9 @@ struct ChannelState {
 
 class StandardPlayer {
 public:
-    StandardPlayer(const Module& m, const PlayerOptions& options, const SongExtras* extras = nullptr);
+    // extras: what the song's file held beyond the module (the song length, whole speed
+    // parameters, periods as stored), played where the module is still as it was read.
+    StandardPlayer(const Module& m, const PlayerOptions& options, const ::SongExtras* extras = nullptr);
 
     // Renders up to frames output frames (interleaved left and right when stereo) and returns
     // how many it wrote: fewer only where the song ended.
@@ -121,18 +125,18 @@ private:
     void EndRow();
     void RowStartChannel(int c);
     void LaterTickChannel(int c);
-    void TriggerNote(ChannelState& ch, int noteByte, bool useOffset);
+    void TriggerNote(ChannelState& ch, int noteByte, int filePeriod, bool useOffset);
     void UpdateIncrement(ChannelState& ch);
     void UpdateFunk(ChannelState& ch);
     void MixChannel(ChannelState& ch, int c, int32_t* mix, size_t frames);
     bool OrderPlayable(int order) const;
     int OrderEntry(int order) const;
-    uint8_t SpeedParam(const PatternCell& cell, int pattern, int row, int track) const;
+    int CellPeriod(uint8_t note, int filePeriod, int finetune) const;
     int NotePeriod(int noteIndex, int finetune) const;
 
     const Module& module_;
     PlayerOptions options_;
-    const SongExtras* extras_;
+    const ::SongExtras* extras_;
     int songLength_;
     std::array<PreparedSample, InstrumentCount + 1> samples_;
     std::array<ChannelState, TrackCount> channels_;
@@ -169,6 +173,6 @@ struct SongLength {
     double seconds;
     uint64_t ticks;
 };
-SongLength StandardSongLength(const Module& m, const SongExtras* extras = nullptr);
+SongLength StandardSongLength(const Module& m, const ::SongExtras* extras = nullptr);
 
 }  // namespace standard
