@@ -148,11 +148,20 @@ TEST_F(ModTool, InfoShowsThePlayTimeToWhereTheSongComesBack) {
 TEST_F(ModTool, FilesThatCannotBeOpenedAndUnknownSubcommandsAreNamed) {
     ASSERT_EQ(::mkfifo(Path("pipe.mod").c_str(), 0600), 0);
     std::filesystem::create_directories(dir / "folder.mod");
+    Bytes eight(1084 + 2048, 0);
+    PutText(eight, 1080, "8CHN");
+    Write("eight.mod", eight);
     struct Case {
         std::string arguments;
         std::string said;
     };
     const Case cases[] = {
+        {"info " + Path("eight.mod"),
+         "orvane-mod info: cannot read " + Path("eight.mod") + " as a module: 8 channels: not supported\n"},
+        {"render " + Path("eight.mod") + " -o " + Path("x.wav"),
+         "orvane-mod render: cannot read " + Path("eight.mod") + " as a module: 8 channels: not supported\n"},
+        {"convert " + Path("eight.mod") + " " + Path("x.mod"),
+         "orvane-mod convert: cannot read " + Path("eight.mod") + " as a module: 8 channels: not supported\n"},
         {"info " + Path("missing.mod"),
          "orvane-mod info: cannot open " + Path("missing.mod") + ": No such file"},
         {"info --json " + Path("pipe.mod"),
