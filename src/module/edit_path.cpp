@@ -163,8 +163,27 @@ struct Change {
     const uint8_t* After() const { return bytes.data() + size; }
 };
 
+// The cells past the module's four tracks that a command changed in one pattern, from the
+// first that differs to the last.
+struct WideChange {
+    int pattern;
+    size_t first;  // cell within the pattern's part of SongChannels::cells
+    std::vector<PatternCell> before, after;
+};
+
+size_t WidePatternCells(const SongChannels& s) {
+    return static_cast<size_t>(RowsPerPattern * WideChannels(s));
+}
+
+bool SameShape(const SongChannels& a, const SongChannels& b) {
+    return a.count == b.count && a.cells.size() == b.cells.size();
+}
+
 struct Step {
     std::vector<Change> changes;
+    std::vector<WideChange> wideChanges;
+    bool changesShape = false;  // the channel count changed: the song's channels before and after
+    SongChannels channelsBefore, channelsAfter;
     View view{};
     bool namesFile = false;
     FileNames fileBefore;
@@ -176,6 +195,7 @@ struct Step {
     // it is done, the loaded one while it is undone), with its blocks.
     std::unique_ptr<Module> otherSaved;
     Extras otherSavedExtras;
+    SongChannels otherSavedChannels;
     size_t bytes = 0;
 };
 
@@ -186,6 +206,10 @@ struct History {
     Extras shadowExtras;  // the extras as the last command left them
     Extras savedExtras;   // the extras of the song its file holds
     Extras savedExtrasBefore;
+    SongChannels shadowChannels;  // the channels past four as the last command left them
+    SongChannels savedChannels;   // and as the song's file holds them
+    std::unique_ptr<SongChannels> savedChannelsBefore;
+    bool channelsUnsaved = false;
     std::deque<Step> steps;
     size_t done = 0;  // steps[0..done) are in the song; the others can be redone
     size_t bytes = 0;
@@ -228,6 +252,10 @@ size_t StepBytes(const Step& step) {
     size_t bytes = sizeof(Step) + step.fileBefore.Bytes() + step.fileAfter.Bytes();
     for (const Change& c : step.changes) bytes += sizeof(Change) + c.bytes.capacity();
     if (step.otherSaved) bytes += sizeof(Module);
+    for (const WideChange& w : step.wideChanges)
+        bytes += sizeof(WideChange) + (w.before.capacity() + w.after.capacity()) * sizeof(PatternCell);
+    for (const SongChannels* c : {&step.channelsBefore, &step.channelsAfter, &step.otherSavedChannels})
+        bytes += c->cells.capacity() * sizeof(PatternCell);
     for (const Extras* e : {&step.extrasBefore, &step.extrasAfter, &step.otherSavedExtras})
         if (*e) bytes += sizeof(SongExtras) + (*e)->cells.capacity() * sizeof(CellExtra);
     // A sample replaced is kept whole, before and after, while the step holds it.
@@ -274,8 +302,12 @@ void NoteUnsaved(History& h, int r) {
     h.unsaved[static_cast<size_t>(r)] = !SameRegion(*TheModule, h.saved, r);
 }
 
+void NoteChannelsUnsaved(History& h) {
+    h.channelsUnsaved = !(TheSongChannels == h.savedChannels);
+}
+
 bool AllSaved(const History& h) {
-    return h.unsaved.none() && SameExtras(TheSongExtras, h.savedExtras);
+    return h.unsaved.none() && !h.channelsUnsaved && SameExtras(TheSongExtras, h.savedExtras);
 }
 
 // Where the cursor goes after a step was undone or redone: where it stood before the command,
@@ -338,13 +370,23 @@ void Apply(History& h, Step& step, bool redo) {
         TheSongExtras = redo ? step.extrasAfter : step.extrasBefore;
         h.shadowExtras = TheSongExtras;
     }
+    if (step.changesShape) TheSongChannels = redo ? step.channelsAfter : step.channelsBefore;
+    const size_t wideCells = WidePatternCells(TheSongChannels);
+    for (const WideChange& w : step.wideChanges) {
+        const std::vector<PatternCell>& cells = redo ? w.after : w.before;
+        std::copy(cells.begin(), cells.end(),
+                  TheSongChannels.cells.begin() + static_cast<std::ptrdiff_t>(w.pattern * wideCells + w.first));
+    }
+    if (step.changesShape || !step.wideChanges.empty()) h.shadowChannels = TheSongChannels;
     if (step.otherSaved) {
         // A load undone: the file it replaced is the saved one again (and back on redo).
         std::swap(h.saved, *step.otherSaved);
         std::swap(h.savedExtras, step.otherSavedExtras);
+        std::swap(h.savedChannels, step.otherSavedChannels);
         for (int r = 0; r < RegionCount; ++r) NoteUnsaved(h, r);
     }
     for (const Change& c : step.changes) NoteUnsaved(h, c.region);
+    NoteChannelsUnsaved(h);
     if (step.namesFile) {
         h.shadowFile = redo ? step.fileAfter : step.fileBefore;
         SetFileNames(h.shadowFile);
@@ -399,6 +441,7 @@ void BeginEditPath() {
     }
     H->shadowFile = CurrentFileNames();
     H->shadowExtras = H->savedExtras = TheSongExtras;
+    H->shadowChannels = H->savedChannels = TheSongChannels;
     ModuleSaved = true;
 }
 
@@ -411,6 +454,12 @@ void BeginCommand() {
     Release(h->savedBefore);
     if (!SameFileNames(h->shadowFile)) h->shadowFile = CurrentFileNames();
     h->savedExtrasBefore.reset();
+    h->savedChannelsBefore.reset();
+    if (!(h->shadowChannels == TheSongChannels)) {
+        h->shadowChannels = TheSongChannels;
+        NoteChannelsUnsaved(*h);
+        if (!AllSaved(*h)) ModuleSaved = false;
+    }
     if (h->shadowExtras != TheSongExtras) {
         h->shadowExtras = TheSongExtras;
         if (!AllSaved(*h)) ModuleSaved = false;
@@ -449,13 +498,37 @@ bool EndCommand() {
         step.extrasAfter = TheSongExtras;
         h->shadowExtras = TheSongExtras;
     }
+    if (!(h->shadowChannels == TheSongChannels)) {
+        if (!SameShape(h->shadowChannels, TheSongChannels)) {
+            step.changesShape = true;
+            step.channelsBefore = h->shadowChannels;
+            step.channelsAfter = TheSongChannels;
+        } else {
+            const size_t n = WidePatternCells(TheSongChannels);
+            for (int p = 0; n > 0 && p < MaxPatterns; ++p) {
+                const auto before = h->shadowChannels.cells.begin() + static_cast<std::ptrdiff_t>(p * n);
+                const auto after = TheSongChannels.cells.begin() + static_cast<std::ptrdiff_t>(p * n);
+                size_t first = 0, end = n;
+                while (first < n && before[first] == after[first]) ++first;
+                if (first == n) continue;
+                while (before[end - 1] == after[end - 1]) --end;
+                WideChange w{p, first, {}, {}};
+                w.before.assign(before + first, before + end);
+                w.after.assign(after + first, after + end);
+                step.wideChanges.push_back(std::move(w));
+            }
+        }
+        h->shadowChannels = TheSongChannels;
+    }
+    const bool changed = !step.changes.empty() || step.changesExtras || step.changesShape || !step.wideChanges.empty();
     // A load is a step even when the file holds the song as it is: its file names change.
-    const bool loaded = h->loaded && (!step.changes.empty() || step.changesExtras || !SameFileNames(h->shadowFile));
+    const bool loaded = h->loaded && (changed || !SameFileNames(h->shadowFile));
     h->loaded = false;
-    if (step.changes.empty() && !step.changesExtras && !loaded) {
+    if (!changed && !loaded) {
         if (!SameFileNames(h->shadowFile)) h->shadowFile = CurrentFileNames();
         Release(h->savedBefore);
         h->savedExtrasBefore.reset();
+        h->savedChannelsBefore.reset();
         return false;
     }
     // Only a load takes the saved song of the file it replaced along; after a save the file
@@ -463,9 +536,11 @@ bool EndCommand() {
     if (loaded) {
         step.otherSaved = std::move(h->savedBefore);
         step.otherSavedExtras = std::move(h->savedExtrasBefore);
+        if (h->savedChannelsBefore) step.otherSavedChannels = std::move(*h->savedChannelsBefore);
     }
     Release(h->savedBefore);
     h->savedExtrasBefore.reset();
+    h->savedChannelsBefore.reset();
     // The step holds the blocks before and after before the history's copy lets go of one.
     ForEachBlock(step, platform::BlockRetain);
     for (const Change& c : step.changes) PutRegion(h->shadow, *TheModule, c.region);
@@ -476,6 +551,7 @@ bool EndCommand() {
         h->shadowFile = step.fileAfter;
     }
     for (const Change& c : step.changes) NoteUnsaved(*h, c.region);
+    NoteChannelsUnsaved(*h);
     ModuleSaved = AllSaved(*h);
 
     DropRedoSteps(*h);
@@ -496,9 +572,12 @@ void MarkSongSaved() {
         h->savedBefore = std::make_unique<Module>(h->saved);
         for (const InstrumentRecord& inst : h->saved.instruments) platform::BlockRetain(inst.sampleSegment);
         h->savedExtrasBefore = h->savedExtras;
+        h->savedChannelsBefore = std::make_unique<SongChannels>(h->savedChannels);
     }
     for (int r = 0; r < RegionCount; ++r) PutRegion(h->saved, *TheModule, r);
     h->savedExtras = TheSongExtras;
+    h->savedChannels = TheSongChannels;
+    h->channelsUnsaved = false;
     h->unsaved.reset();
 }
 

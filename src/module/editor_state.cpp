@@ -7,6 +7,7 @@
 
 Module* TheModule;
 std::shared_ptr<const SongExtras> TheSongExtras;
+SongChannels TheSongChannels;
 
 uint8_t CurrentInstrument;
 uint8_t WaveZoom;
@@ -62,6 +63,7 @@ void InitEditorState() {
 void ResetEditorState() {
     InitEditorState();
     TheSongExtras.reset();
+    MakeFourChannels(TheSongChannels);
     ModuleFileName.clear();
     ModuleFilePath.clear();
     StartDirectory.clear();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "module/module.h"
+#include "module/song_channels.h"
 
 // The one module, allocated once at start-up and kept until the program ends.
 extern Module* TheModule;
@@ -13,6 +14,9 @@ struct SongExtras;
 // What the song's file held beyond the module (module/song_extras.h), replaced whole by a
 // load and kept with the song by the edit path; nullptr: nothing.
 extern std::shared_ptr<const SongExtras> TheSongExtras;
+// The song's channel count and its cells past the module's four tracks
+// (module/song_channels.h); kept with the song by the edit path.
+extern SongChannels TheSongChannels;
 
 extern uint8_t CurrentInstrument;  // 1..31
 extern uint8_t WaveZoom;           // 0..8, one waveform column is 2^WaveZoom sample bytes

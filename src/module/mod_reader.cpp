@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "module/byte_order.h"
+#include "module/song_channels.h"
 #include "module/song_extras.h"
 #include "platform/directory.h"
 
@@ -123,8 +124,8 @@ void ClearUnusedPatterns(Module& m) {
     for (int p = m.patternCount; p < MaxPatterns; ++p) std::memset(&m.patterns[p], 0, sizeof(Pattern));
 }
 
-bool ReadWholeModule(FileCursor& file, Module& m, SongExtras* extras, std::string* refusal) {
-    const bool result = ReadModule(file, m, extras, refusal);
+bool ReadWholeModule(FileCursor& file, Module& m, const ReadBeside& beside) {
+    const bool result = ReadModule(file, m, beside);
     TakeIoResult(file);
     ClearUnusedPatterns(m);
     return result;
@@ -132,19 +133,19 @@ bool ReadWholeModule(FileCursor& file, Module& m, SongExtras* extras, std::strin
 
 }  // namespace
 
-bool LoadModuleFile(const std::string& name, Module& m, SongExtras* extras, std::string* refusal) {
+bool LoadModuleFile(const std::string& name, Module& m, const ReadBeside& beside) {
     FileCursor file;
     if (!OpenForReading(file, platform::HostPath(WithModExtension(name)), ModuleReachBytes)) return false;
-    return ReadWholeModule(file, m, extras, refusal);
+    return ReadWholeModule(file, m, beside);
 }
 
-bool ReadModuleBytes(const uint8_t* data, size_t size, Module& m, SongExtras* extras, std::string* refusal) {
+bool ReadModuleBytes(const uint8_t* data, size_t size, Module& m, const ReadBeside& beside) {
     FileCursor file;
     OpenBytes(file, data, size);
-    return ReadWholeModule(file, m, extras, refusal);
+    return ReadWholeModule(file, m, beside);
 }
 
-bool ReadModule(FileCursor& file, Module& m, SongExtras* extras, std::string* refusal) {
+bool ReadModule(FileCursor& file, Module& m, const ReadBeside& beside) {
     const uint32_t start = FilePosition(file);
     ReadBytes(file, m.name, sizeof m.name);
     for (InstrumentRecord& inst : m.instruments) ReadImageEntry(file, inst);
@@ -184,11 +185,12 @@ bool ReadModule(FileCursor& file, Module& m, SongExtras* extras, std::string* re
     if (ok) {
         // An image may declare no pattern at all; the module always has at least one.
         if (m.patternCount == 0) m.patternCount = 1;
-        if (extras != nullptr) *extras = SongExtras{};
+        if (beside.extras != nullptr) *beside.extras = SongExtras{};
+        if (beside.channels != nullptr) MakeFourChannels(*beside.channels);
         return true;
     }
     SeekTo(file, start);
-    return ReadModFile(file, m, extras, refusal);
+    return ReadModFile(file, m, beside);
 }
 
 int TagChannels(const std::array<uint8_t, 4>& tag) {
@@ -203,20 +205,28 @@ int TagChannels(const std::array<uint8_t, 4>& tag) {
     return NoChannelTag;
 }
 
-bool ReadModFile(FileCursor& file, Module& m, SongExtras* extras, std::string* refusal) {
+bool ReadModFile(FileCursor& file, Module& m, const ReadBeside& beside) {
     const uint32_t start = FilePosition(file);
     std::array<uint8_t, 4> signature{};
     SeekTo(file, start + SignatureOffset);
     ReadBytes(file, signature.data(), signature.size());
     SeekTo(file, start);
-    const int channels = TagChannels(signature);
-    if (channels != NoChannelTag && channels != TrackCount) {
-        if (refusal != nullptr) *refusal = std::to_string(channels) + " channels: not supported";
+    const int tagged = TagChannels(signature);
+    const bool supported = tagged == TrackCount || (beside.channels != nullptr && tagged >= 1 && tagged <= MaxChannels &&
+                                                    std::memcmp(signature.data(), "FLT8", 4) != 0);
+    if (tagged != NoChannelTag && !supported) {
+        if (beside.refusal != nullptr)
+            *beside.refusal = std::memcmp(signature.data(), "FLT8", 4) == 0
+                                  ? "FLT8: its pattern layout is not supported"
+                                  : std::to_string(tagged) + " channels: not supported";
         return false;
     }
-    const int instrumentsInFile = channels == TrackCount ? 31 : 15;
+    const int instrumentsInFile = tagged != NoChannelTag ? 31 : 15;
+    const int channels = tagged != NoChannelTag ? tagged : TrackCount;
     SongExtras read;
     if (instrumentsInFile == 31) read.tag = signature;
+    SongChannels wide;
+    SetChannelCount(wide, channels);
 
     bool ok = true;
     ReadBytes(file, m.name, sizeof m.name);
@@ -247,22 +257,41 @@ bool ReadModFile(FileCursor& file, Module& m, SongExtras* extras, std::string* r
     }
 
     if (instrumentsInFile == 31) ReadBytes(file, signature.data(), signature.size());
-    ReadPatternCells(file, m, m.patternCount);
-    static constexpr Pattern EmptyPattern{};
-    for (int p = 0; p < m.patternCount; ++p) {
-        // An empty cell converts to itself, so an empty pattern needs no look at its cells.
-        if (std::memcmp(m.patterns[p], EmptyPattern, sizeof(Pattern)) == 0) continue;
-        for (int r = 0; r < RowsPerPattern; ++r)
-            for (int t = 0; t < TrackCount; ++t) {
-                CellExtra extra{};
-                if (ConvertModCell(m.patterns[p][r][t], extra)) {
-                    extra.cell = CellIndex(p, r, t);
-                    read.cells.push_back(extra);
+    const auto convert = [&](PatternCell& cell, int p, int r, int c) {
+        CellExtra extra{};
+        if (ConvertModCell(cell, extra)) {
+            extra.cell = CellIndex(p, r, c);
+            read.cells.push_back(extra);
+        }
+    };
+    const size_t patternBytes = static_cast<size_t>(RowsPerPattern) * channels * 4;
+    if (channels == TrackCount) {
+        ReadPatternCells(file, m, m.patternCount);
+        static constexpr Pattern EmptyPattern{};
+        for (int p = 0; p < m.patternCount; ++p) {
+            // An empty cell converts to itself, so an empty pattern needs no look at its cells.
+            if (std::memcmp(m.patterns[p], EmptyPattern, sizeof(Pattern)) == 0) continue;
+            for (int r = 0; r < RowsPerPattern; ++r)
+                for (int t = 0; t < TrackCount; ++t) convert(m.patterns[p][r][t], p, r, t);
+        }
+    } else {
+        // Row by row, channel by channel; what the file ends before stays empty, and so do
+        // the module's tracks past the song's channels (whatever the image attempt left there).
+        std::memset(static_cast<void*>(m.patterns), 0, sizeof m.patterns);
+        std::vector<uint8_t> bytes(m.patternCount * patternBytes);
+        const size_t got = ReadBytes(file, bytes.data(), bytes.size());
+        for (int p = 0; p < m.patternCount; ++p)
+            for (int r = 0; r < RowsPerPattern; ++r)
+                for (int c = 0; c < channels; ++c) {
+                    const size_t at = p * patternBytes + (static_cast<size_t>(r) * channels + c) * 4;
+                    if (at + 4 > got) continue;
+                    PatternCell& cell = CellAt(m, wide, p, r, c);
+                    cell = {bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]};
+                    convert(cell, p, r, c);
                 }
-            }
     }
 
-    std::array<uint8_t, PatternBytes> skipped{};
+    std::vector<uint8_t> skipped(patternBytes);
     for (; storedCount > MaxPatterns; --storedCount) ReadBytes(file, skipped.data(), skipped.size());
 
     for (int i = 1; i <= instrumentsInFile; ++i) {
@@ -276,6 +305,9 @@ bool ReadModFile(FileCursor& file, Module& m, SongExtras* extras, std::string* r
         ReadSample(file, inst);
     }
 
-    if (extras != nullptr) *extras = std::move(read);
+    std::sort(read.cells.begin(), read.cells.end(),
+              [](const CellExtra& a, const CellExtra& b) { return a.cell < b.cell; });
+    if (beside.extras != nullptr) *beside.extras = std::move(read);
+    if (beside.channels != nullptr) *beside.channels = std::move(wide);
     return TakeIoResult(file) == 0 && ok;
 }

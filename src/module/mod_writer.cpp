@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "module/byte_order.h"
 #include "module/mod_reader.h"
+#include "module/song_channels.h"
 #include "module/song_extras.h"
 #include "platform/directory.h"
 #include "platform/memory.h"
@@ -15,15 +17,6 @@
 namespace {
 
 constexpr uint8_t WrittenRestartByte = 120;
-constexpr uint8_t Tag[4] = {'M', '.', 'K', '.'};
-constexpr int PatternBytes = RowsPerPattern * TrackCount * 4;
-
-bool HoldsAnything(const Pattern& pattern) {
-    for (const auto& row : pattern)
-        for (const PatternCell& cell : row)
-            if (cell != PatternCell{}) return true;
-    return false;
-}
 
 // The module file being written; a failed write is remembered and the later ones are skipped.
 using OutputFile = platform::SafeFile;
@@ -46,25 +39,45 @@ void WriteInstrument(OutputFile& out, const InstrumentRecord& inst) {
     WriteBytes(out, b.data(), b.size());
 }
 
-void WritePattern(OutputFile& out, const Module& m, const SongExtras* extras, int p) {
-    std::array<uint8_t, PatternBytes> b{};
+// The song as it is written: the module, what its file held beyond it, its channels.
+struct Written {
+    const Module& m;
+    const SongExtras* extras;
+    const SongChannels& channels;
+    int count;  // channels written
+};
+
+void WritePattern(OutputFile& out, const Written& song, int p) {
+    std::vector<uint8_t> b(static_cast<size_t>(RowsPerPattern) * song.count * 4);
     for (int r = 0; r < RowsPerPattern; ++r)
-        for (int t = 0; t < TrackCount; ++t) {
-            const PatternCell& cell = m.patterns[p][r][t];
+        for (int c = 0; c < song.count; ++c) {
+            const PatternCell& cell = CellAt(song.m, song.channels, p, r, c);
             uint16_t period = WrittenPeriod(cell.note);
             uint8_t param = cell.effectParam;
             // Where the cell is as it was read, the file's own bytes go back.
-            if (const CellExtra* extra = ExtraOf(extras, m, p, r, t)) {
+            if (const CellExtra* extra = ExtraOf(song.extras, cell, p, r, c)) {
                 if (extra->period != 0) period = extra->period;
                 if (extra->speed != 0) param = extra->speed;
             }
-            uint8_t* at = &b[static_cast<size_t>(r * TrackCount + t) * 4];
+            uint8_t* at = &b[static_cast<size_t>(r * song.count + c) * 4];
             at[0] = static_cast<uint8_t>((period >> 8) + (cell.instrument & 0xF0));
             at[1] = static_cast<uint8_t>(period & 0xFF);
             at[2] = static_cast<uint8_t>(((cell.instrument & 0x0F) << 4) + (cell.effectCommand & 0x0F));
             at[3] = param;
         }
     WriteBytes(out, b.data(), b.size());
+}
+
+// The tag other players read for the song: the file's own while it names the same channels in
+// the usual layout, else "M.K." for four, "8CHN" or "16CH" for others.
+std::array<uint8_t, 4> TagFor(const Written& song) {
+    if (song.extras != nullptr && TagChannels(song.extras->tag) == song.count &&
+        std::memcmp(song.extras->tag.data(), "FLT8", 4) != 0)
+        return song.extras->tag;
+    if (song.count == TrackCount) return {'M', '.', 'K', '.'};
+    const auto digit = [](int d) { return static_cast<uint8_t>('0' + d); };
+    if (song.count < 10) return {digit(song.count), 'C', 'H', 'N'};
+    return {digit(song.count / 10), digit(song.count % 10), 'C', 'H'};
 }
 
 // The samples, each its declared word count: an odd last byte is not written.
@@ -82,8 +95,17 @@ void WriteSamples(OutputFile& out, const Module& m) {
     }
 }
 
+bool HoldsAnything(const Written& song, int p) {
+    for (int r = 0; r < RowsPerPattern; ++r)
+        for (int c = 0; c < song.count; ++c)
+            if (CellAt(song.m, song.channels, p, r, c) != PatternCell{}) return true;
+    return false;
+}
+
 // Writes every byte of the MOD file; false when any write failed.
-bool WriteModFile(OutputFile& out, const Module& m, const SongExtras* extras) {
+bool WriteModFile(OutputFile& out, const Written& song) {
+    const Module& m = song.m;
+    const SongExtras* extras = song.extras;
     WriteBytes(out, m.name, sizeof m.name);
     for (const InstrumentRecord& inst : m.instruments) WriteInstrument(out, inst);
 
@@ -92,8 +114,8 @@ bool WriteModFile(OutputFile& out, const Module& m, const SongExtras* extras) {
         WriteByte(out, extras->songLengthByte);
         WriteByte(out, WrittenRestartByte);
         WriteBytes(out, extras->fileOrders.data(), extras->fileOrders.size());
-        WriteBytes(out, TagChannels(extras->tag) == TrackCount ? extras->tag.data() : Tag, 4);
-        for (int p = 0; p < m.patternCount; ++p) WritePattern(out, m, extras, p);
+        WriteBytes(out, TagFor(song).data(), 4);
+        for (int p = 0; p < m.patternCount; ++p) WritePattern(out, song, p);
         WriteSamples(out, m);
         return out.error == 0;
     }
@@ -113,16 +135,16 @@ bool WriteModFile(OutputFile& out, const Module& m, const SongExtras* extras) {
     // entry of the whole table.
     int lastKept = patternsToWrite - 1;
     for (int p = patternsToWrite; p < m.patternCount && p < MaxPatterns; ++p)
-        if (HoldsAnything(m.patterns[p])) lastKept = p;
+        if (HoldsAnything(song, p)) lastKept = p;
     const int keptAt = std::max(songLength, 1);
     if (lastKept >= patternsToWrite && keptAt < OrderCount) {
         orders[keptAt] = static_cast<uint8_t>(lastKept);
         patternsToWrite = lastKept + 1;
     }
     WriteBytes(out, orders.data(), orders.size());
-    WriteBytes(out, extras != nullptr && TagChannels(extras->tag) == TrackCount ? extras->tag.data() : Tag, 4);
+    WriteBytes(out, TagFor(song).data(), 4);
 
-    for (int p = 0; p < patternsToWrite; ++p) WritePattern(out, m, extras, p);
+    for (int p = 0; p < patternsToWrite; ++p) WritePattern(out, song, p);
     WriteSamples(out, m);
     return out.error == 0;
 }
@@ -130,10 +152,13 @@ bool WriteModFile(OutputFile& out, const Module& m, const SongExtras* extras) {
 }  // namespace
 
 bool SaveModuleFile(const std::string& name, const Module& m, std::string* errorText,
-                    platform::Durability durability, const SongExtras* extras) {
+                    platform::Durability durability, const SongExtras* extras, const SongChannels* channels) {
+    static const SongChannels FourChannels{};
+    const SongChannels& wide = channels != nullptr ? *channels : FourChannels;
+    const Written song{m, extras, wide, ChannelsInUse(m, wide)};
     OutputFile out;
     if (platform::SafeOpen(out, platform::HostPath(WithModExtension(name)), durability) &&
-        WriteModFile(out, m, extras) && platform::SafeCommit(out))
+        WriteModFile(out, song) && platform::SafeCommit(out))
         return true;
     platform::SafeAbort(out);
     if (errorText != nullptr) *errorText = platform::SafeErrorText(out);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-const CellExtra* ExtraOf(const SongExtras* extras, const Module& m, int pattern, int row, int track) {
+const CellExtra* ExtraOf(const SongExtras* extras, const PatternCell& now, int pattern, int row, int channel) {
     if (extras == nullptr || extras->cells.empty()) return nullptr;
-    const uint32_t cell = CellIndex(pattern, row, track);
+    const uint32_t cell = CellIndex(pattern, row, channel);
     const auto it = std::lower_bound(extras->cells.begin(), extras->cells.end(), cell,
                                      [](const CellExtra& e, uint32_t v) { return e.cell < v; });
     if (it == extras->cells.end() || it->cell != cell) return nullptr;
-    return it->made == m.patterns[pattern][row][track] ? &*it : nullptr;
+    return it->made == now ? &*it : nullptr;
 }
 
 OrderTable OrdersAsRead(const std::array<uint8_t, OrderCount>& stored, uint8_t songLengthByte) {

@@ -16,7 +16,7 @@
 
 // One cell whose file bytes the module cannot hold.
 struct CellExtra {
-    uint32_t cell;     // pattern * 256 + row * 4 + track
+    uint32_t cell;     // CellIndex of the pattern, row and channel
     PatternCell made;  // what the reader made of the file's bytes there
     uint16_t period;   // the period as stored, 0 = the note's own
     uint8_t speed;     // a speed command's parameter as stored (32..255), 0 = the cell's own
@@ -33,13 +33,14 @@ struct SongExtras {
     bool operator==(const SongExtras&) const = default;
 };
 
-constexpr uint32_t CellIndex(int pattern, int row, int track) {
-    return static_cast<uint32_t>(pattern * RowsPerPattern * TrackCount + row * TrackCount + track);
+// Room for 32 channels a row, whatever the song has.
+constexpr uint32_t CellIndex(int pattern, int row, int channel) {
+    return static_cast<uint32_t>((pattern * RowsPerPattern + row) * 32 + channel);
 }
 
-// The extra of the cell (pattern, row, track) while the module still holds there what the
-// reader made, or nullptr. extras may be nullptr.
-const CellExtra* ExtraOf(const SongExtras* extras, const Module& m, int pattern, int row, int track);
+// The extra of the cell (pattern, row, channel) while the song still holds there (now) what
+// the reader made, or nullptr. extras may be nullptr.
+const CellExtra* ExtraOf(const SongExtras* extras, const PatternCell& now, int pattern, int row, int channel);
 
 // The order table the reader makes of a stored one: a song-length byte of 1..128 ends the
 // song, and without one trailing entries of pattern 0 are taken as the table's unused rest.

@@ -46,7 +46,8 @@ bool StartSongRender(SongRender& r, Module& m, uint8_t device, uint32_t passes, 
 }
 
 bool StartStandardSongRender(SongRender& r, const Module& m, uint32_t rateHz, uint32_t passes, double seconds,
-                             std::shared_ptr<const SongExtras> extras, const std::string& path) {
+                             std::shared_ptr<const SongExtras> extras, const SongChannels* channels,
+                             const std::string& path) {
     r.written = 0;
     r.ended = false;
     r.failed = false;
@@ -58,7 +59,7 @@ bool StartStandardSongRender(SongRender& r, const Module& m, uint32_t rateHz, ui
     r.extras = std::move(extras);
     standard::PlayerOptions options;
     options.rateHz = rateHz;
-    r.player = std::make_shared<standard::StandardPlayer>(m, options, r.extras.get());
+    r.player = std::make_shared<standard::StandardPlayer>(m, options, r.extras.get(), channels);
     r.player->SetPasses(static_cast<int>(passes));
     return true;
 }

@@ -11,6 +11,7 @@
 #include "playback/wav_file.h"
 
 struct SongExtras;
+struct SongChannels;
 namespace standard {
 class StandardPlayer;
 }  // namespace standard
@@ -37,9 +38,10 @@ struct SongRender {
 bool StartSongRender(SongRender& r, Module& m, uint8_t device, uint32_t passes, double seconds,
                      const std::string& path);
 // The same through the standard engine: 16-bit mono at rateHz, as "orvane-mod render --engine
-// standard --rate" writes it; extras (may be nullptr) give what the module lacks.
+// standard --rate" writes it; extras and channels (may be nullptr) give what the module lacks.
 bool StartStandardSongRender(SongRender& r, const Module& m, uint32_t rateHz, uint32_t passes, double seconds,
-                             std::shared_ptr<const SongExtras> extras, const std::string& path);
+                             std::shared_ptr<const SongExtras> extras, const SongChannels* channels,
+                             const std::string& path);
 // Renders and writes the next piece of at most pieceSamples; false once the render is done:
 // the song ended, the cut was reached or a write failed.
 bool RenderSongPiece(SongRender& r, uint64_t pieceSamples);

@@ -48,19 +48,25 @@ Module& SpareModule() {
 // ModuleSaved stay as they were and, when asked for, the error box says why. Repaints.
 bool LoadAsSong(const std::string& name, const std::string& path, bool report) {
     StopPlayback();
+    int loadedChannels = TrackCount;
     Module& loaded = SpareModule();
     SongExtras extras;
+    SongChannels channels;
     std::string why;
-    const bool ok = LoadModuleApart(path, loaded, extras, why);
+    const bool ok = LoadModuleApart(path, loaded, extras, channels, why);
     if (ok) {
-        TakeLoadedModule(loaded, std::move(extras));
+        TakeLoadedModule(loaded, std::move(extras), std::move(channels));
         ModuleFileName = name;
         ModuleFilePath = path;
         MarkSongLoaded();
+        loadedChannels = TheSongChannels.count;
     } else if (report) {
         ErrorBox("ERROR OPENING FILE", why);
     }
     DrawMainScreen();
+    // Said once: the design's engine plays four channels, this song the standard engine.
+    if (ok && loadedChannels != TrackCount)
+        ShowTitleNote("< " + std::to_string(loadedChannels) + " CHANNELS: THE STANDARD ENGINE PLAYS >");
     return ok;
 }
 
@@ -77,20 +83,22 @@ std::string ModulePathOf(const std::string& name) {
     return platform::WholePath(WithModExtension(name));
 }
 
-bool LoadModuleApart(const std::string& path, Module& m, SongExtras& extras, std::string& why) {
+bool LoadModuleApart(const std::string& path, Module& m, SongExtras& extras, SongChannels& channels,
+                     std::string& why) {
     ClearModule(m);
     std::string refusal;
-    if (LoadModuleFile(path, m, &extras, &refusal)) return true;
+    if (LoadModuleFile(path, m, {&extras, &channels, &refusal})) return true;
     FreeAllSamples(m);
     const std::string problem = platform::ReadProblem(platform::HostPath(WithModExtension(path)));
     why = !problem.empty() ? problem : !refusal.empty() ? refusal : "not a module, or a damaged one";
     return false;
 }
 
-void TakeLoadedModule(Module& m, SongExtras extras) {
+void TakeLoadedModule(Module& m, SongExtras extras, SongChannels channels) {
     FreeAllSamples(*TheModule);
     *TheModule = m;
     TheSongExtras = std::make_shared<const SongExtras>(std::move(extras));
+    TheSongChannels = std::move(channels);
     RangeInstrument = 0;  // a range of the song that is gone
     // The blocks are the song's now.
     for (InstrumentRecord& inst : m.instruments) inst.sampleSegment = 0;
@@ -123,7 +131,8 @@ bool SaveModuleCommand(bool interactive) {
     }
     StopPlayback();
     std::string why;
-    if (SaveModuleFile(ModuleFilePath, *TheModule, &why, platform::Durability::Durable, TheSongExtras.get())) {
+    if (SaveModuleFile(ModuleFilePath, *TheModule, &why, platform::Durability::Durable, TheSongExtras.get(),
+                       &TheSongChannels)) {
         MarkSongSaved();
         return true;
     }

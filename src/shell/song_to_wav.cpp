@@ -100,7 +100,7 @@ void SongToWav() {
     RenderScope scope;
     const bool started = UseStandardEngine
                              ? StartStandardSongRender(scope.render, *TheModule, rate.numerator, 1,
-                                                       LongestSeconds, TheSongExtras, path)
+                                                       LongestSeconds, TheSongExtras, &TheSongChannels, path)
                              : StartSongRender(scope.render, *TheModule, device, 1, LongestSeconds, path);
     if (!started) {
         ErrorBox("CANNOT WRITE " + name, WavErrorText(scope.render.wav));

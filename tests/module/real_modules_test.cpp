@@ -32,7 +32,7 @@ TEST_F(RealModules, ALoadAndASaveChangeOnlyTheRestartByte) {
         ClearModule(*module);
         SongExtras extras;
         std::string refusal;
-        if (!LoadModuleFile(entry.path().string(), *module, &extras, &refusal)) {
+        if (!LoadModuleFile(entry.path().string(), *module, {&extras, nullptr, &refusal})) {
             ADD_FAILURE() << "not read: " << refusal;
             ++refused;
             continue;

@@ -8,6 +8,7 @@
 #include "mod_files.h"
 #include "module/mod_reader.h"
 #include "module/mod_writer.h"
+#include "module/song_channels.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ protected:
     // Reads the file's bytes and saves them again (restart byte 120, as the writer always
     // writes it); the written file's bytes.
     Bytes RoundTrip(const Bytes& in, SongExtras& extras) {
-        EXPECT_TRUE(ReadModuleBytes(in.data(), in.size(), *module, &extras));
+        EXPECT_TRUE(ReadModuleBytes(in.data(), in.size(), *module, {&extras}));
         EXPECT_TRUE(SaveModuleFile(Path("out.mod"), *module, nullptr, platform::Durability::Durable, &extras));
         return ReadWholeFile(dir / "out.mod");
     }
@@ -82,29 +83,54 @@ TEST_F(SongExtrasTest, AChangedOrderTableIsWrittenByTheWritersOwnRule) {
     EXPECT_EQ(std::string(out.begin() + 1080, out.begin() + 1084), "FLT4");
 }
 
-TEST_F(SongExtrasTest, TagsOfOtherChannelCountsAreRefusedWithTheirReason) {
+TEST_F(SongExtrasTest, TagsNameTheChannelsAndThoseOfNoneAreRefused) {
     struct Case {
         const char* tag;
-        const char* refusal;  // nullptr: read as a 15-instrument file
+        int channels;         // 0: refused
+        const char* refusal;  // the reason; nullptr where the file reads as 15 instruments
     };
     const Case cases[] = {
-        {"8CHN", "8 channels: not supported"},  {"6CHN", "6 channels: not supported"},
-        {"2CHN", "2 channels: not supported"},  {"0CHN", "0 channels: not supported"},
-        {"16CH", "16 channels: not supported"}, {"32CH", "32 channels: not supported"},
-        {"33CH", "33 channels: not supported"}, {"99CH", "99 channels: not supported"},
-        {"FLT8", "8 channels: not supported"},  {"OCTA", "8 channels: not supported"},
-        {"CD81", "8 channels: not supported"},  {"TDZ3", "3 channels: not supported"},
-        {"m.k.", nullptr},                      {"M.K ", nullptr},
-        {"CHN8", nullptr},
+        {"8CHN", 8, nullptr},  {"6CHN", 6, nullptr},  {"2CHN", 2, nullptr},  {"16CH", 16, nullptr},
+        {"32CH", 32, nullptr}, {"OCTA", 8, nullptr},  {"CD81", 8, nullptr},  {"TDZ3", 3, nullptr},
+        {"0CHN", 0, "0 channels: not supported"},     {"33CH", 0, "33 channels: not supported"},
+        {"99CH", 0, "99 channels: not supported"},
+        {"FLT8", 0, "FLT8: its pattern layout is not supported"},
+        {"m.k.", 4, nullptr},  {"M.K ", 4, nullptr},  {"CHN8", 4, nullptr},
     };
     for (const Case& c : cases) {
-        Bytes in = FileWithExtras(c.tag);
+        // A pattern of the tag's channels, two cells in its last channel.
+        const int n = c.channels > 0 ? c.channels : 4;
+        ModHeader header;
+        header.Song(1, {0}, 120);
+        PutText(header.bytes, 1080, c.tag);
+        Bytes pattern(static_cast<size_t>(64 * n * 4), 0);
+        const size_t last = static_cast<size_t>(n - 1) * 4;
+        pattern[last + 0] = 0x01, pattern[last + 1] = 0xAC, pattern[last + 2] = 0x1C, pattern[last + 3] = 0x30;
+        const size_t row63 = static_cast<size_t>(63 * n + n - 1) * 4;
+        pattern[row63 + 2] = 0x0F, pattern[row63 + 3] = 0x40;
+        const std::string file = Write("tag.mod", Concat({header.bytes, pattern}));
         std::string refusal;
         SongExtras extras;
-        const bool ok = LoadModuleFile(Write("tag.mod", in), *module, &extras, &refusal);
+        SongChannels channels;
+        const bool ok = LoadModuleFile(file, *module, {&extras, &channels, &refusal});
         if (c.refusal != nullptr) {
             EXPECT_FALSE(ok) << c.tag;
             EXPECT_EQ(refusal, c.refusal) << c.tag;
+        } else if (c.channels != 4) {
+            ASSERT_TRUE(ok) << c.tag;
+            EXPECT_EQ(channels.count, c.channels) << c.tag;
+            EXPECT_EQ(CellAt(*module, channels, 0, 0, n - 1), (PatternCell{0x20, 0x30, 0xC, 0x01})) << c.tag;
+            EXPECT_EQ(CellAt(*module, channels, 0, 63, n - 1).effectParam, 31) << c.tag;
+            // Saved again: the same bytes, tag and all.
+            ASSERT_TRUE(SaveModuleFile(Path("again.mod"), *module, nullptr, platform::Durability::Durable, &extras,
+                                       &channels));
+            const Bytes again = ReadWholeFile(dir / "again.mod"), was = ReadWholeFile(file);
+            ASSERT_EQ(again.size(), was.size()) << c.tag;
+            for (size_t k = 0; k < was.size(); ++k) EXPECT_EQ(again[k], was[k]) << c.tag << " byte " << k;
+            // Without room for them, more than four are refused.
+            FreeAllSamples(*module);
+            ClearModule(*module);
+            EXPECT_EQ(LoadModuleFile(file, *module, {nullptr, nullptr, &refusal}), c.channels == 4) << c.tag;
         } else {
             EXPECT_TRUE(refusal.empty()) << c.tag;
             EXPECT_EQ(module->instruments[15].length, 0) << c.tag << ": instrument 16 is past the 15";

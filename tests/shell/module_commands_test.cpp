@@ -172,12 +172,12 @@ TEST_F(ModuleCommandsTest, AFailedLoadKeepsTheSongItsNameAndItsFlag) {
     struct Case {
         std::string keys, reason;
     };
-    std::string eight = Bytes("B.MOD");
-    eight.replace(1080, 4, "8CHN");
-    std::ofstream("EIGHT.MOD", std::ios::binary) << eight;
+    std::string many = Bytes("B.MOD");
+    many.replace(1080, 4, "33CH");
+    std::ofstream("MANY.MOD", std::ios::binary) << many;
     const std::vector<Case> cases = {
         {TypedName("nosuch.mod"), "No such file or directory"},
-        {TypedName("EIGHT.MOD"), "8 channels: not supported"},
+        {TypedName("MANY.MOD"), "33 channels: not supported"},
         {"key down\nkey down\nkey down\nkey enter\n", "not a module, or a damaged one"},  // TRUNC.MOD
     };
     for (const Case& c : cases) {

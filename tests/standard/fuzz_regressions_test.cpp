@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "module/mod_reader.h"
+#include "module/song_channels.h"
 #include "module/song_extras.h"
 #include "playback/standard/standard_player.h"
 #include "support/headless_test.h"
@@ -26,11 +27,12 @@ TEST_F(StandardFuzzRegressions, EveryKeptInputPlaysToItsEnd) {
             if (!entry.is_regular_file() || entry.path().extension() != ".bin") continue;
             ClearModule(*module);
             SongExtras extras;
-            LoadModuleFile(entry.path().string(), *module, &extras);
+            SongChannels channels;
+            LoadModuleFile(entry.path().string(), *module, {&extras, &channels});
             standard::PlayerOptions options;
             options.rateHz = standard::MinRateHz;
             options.stereo = true;
-            standard::StandardPlayer player(*module, options, &extras);
+            standard::StandardPlayer player(*module, options, &extras, &channels);
             std::vector<int16_t> out(2 * 8000);
             player.Render(out.data(), 8000);
             int ticks = 0;

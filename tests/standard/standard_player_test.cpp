@@ -152,12 +152,12 @@ TEST_F(StandardPlayerTest, ExtrasComeFromTheFileWhereTheModuleStillHoldsWhatTheR
     ModuleBuilder b;
     Module& m = b.Get();
     SongExtras extras;
-    ASSERT_TRUE(ReadModuleBytes(file.data(), file.size(), m, &extras));
+    ASSERT_TRUE(ReadModuleBytes(file.data(), file.size(), m, {&extras}));
     EXPECT_EQ(m.patterns[0][3][2], (PatternCell{0, 31, 0xF, 0}));
     EXPECT_EQ(StoredSongLength(&extras, m), 2);
-    ASSERT_NE(ExtraOf(&extras, m, 0, 3, 2), nullptr);
-    EXPECT_EQ(ExtraOf(&extras, m, 0, 3, 2)->speed, 0x90);
-    EXPECT_EQ(ExtraOf(&extras, m, 0, 3, 1), nullptr);
+    ASSERT_NE(ExtraOf(&extras, m.patterns[0][3][2], 0, 3, 2), nullptr);
+    EXPECT_EQ(ExtraOf(&extras, m.patterns[0][3][2], 0, 3, 2)->speed, 0x90);
+    EXPECT_EQ(ExtraOf(&extras, m.patterns[0][3][1], 0, 3, 1), nullptr);
     // Pattern 0 twice, from row 3 on at tempo 0x90 (a tick: 48000 * 2.5 / 144 = 833 whole
     // frames; 960 at 125).
     EXPECT_EQ(standard::StandardSongLength(m, &extras).ticks, 2u * 64 * 6);
@@ -187,7 +187,7 @@ TEST_F(StandardPlayerTest, TheFilesOwnPeriodsAndTemposPlayFromTheSongInMemory) {
     ModuleBuilder b;
     Module& m = b.Get();
     SongExtras extras;
-    ASSERT_TRUE(ReadModuleBytes(file.data(), file.size(), m, &extras));
+    ASSERT_TRUE(ReadModuleBytes(file.data(), file.size(), m, {&extras}));
     EXPECT_EQ(m.patterns[0][1][0].effectParam, 31);
 
     StandardPlayer p(m, PlayerOptions{}, &extras);

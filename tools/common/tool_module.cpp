@@ -43,15 +43,16 @@ bool CanOpenModule(const std::string& file, std::string& why) {
     return false;
 }
 
-bool ReadToolModule(const std::string& file, Module& m, SongExtras* extras, std::string& why) {
+bool ReadToolModule(const std::string& file, Module& m, SongExtras* extras, SongChannels* channels,
+                    std::string& why) {
     std::string refusal;
-    if (LoadModuleFile(file, m, extras, &refusal)) return true;
+    if (LoadModuleFile(file, m, {extras, channels, &refusal})) return true;
     why = refusal.empty() ? "not a module, or a damaged one" : refusal;
     return false;
 }
 
 ModulePtr LoadSongToPlay(const std::string& command, const std::string& file, int pattern, int& exitCode,
-                         SongExtras* extras) {
+                         SongExtras* extras, SongChannels* channels) {
     exitCode = 1;
     std::string why;
     if (!CanOpenModule(file, why)) {
@@ -60,7 +61,7 @@ ModulePtr LoadSongToPlay(const std::string& command, const std::string& file, in
         return nullptr;
     }
     ModulePtr m = MakeEmptyModule();
-    if (!ReadToolModule(file, *m, extras, why)) {
+    if (!ReadToolModule(file, *m, extras, channels, why)) {
         std::cerr << "orvane-mod " << command << ": cannot read " << WithModExtension(file)
                   << " as a module: " << why << "\n";
         return nullptr;

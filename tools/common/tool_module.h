@@ -4,6 +4,7 @@
 #include <string>
 
 #include "module/module.h"
+#include "module/song_channels.h"
 #include "module/song_extras.h"
 
 // A heap module whose sample blocks are released with it.
@@ -28,8 +29,10 @@ bool CanOpenModule(const std::string& file, std::string& why);
 // pattern), and the result is empty. extras (when given) gets what the file held beyond the
 // module.
 ModulePtr LoadSongToPlay(const std::string& command, const std::string& file, int pattern, int& exitCode,
-                         SongExtras* extras = nullptr);
+                         SongExtras* extras = nullptr, SongChannels* channels = nullptr);
 
-// Reads FILE as the program reads it into m, with its extras; on failure the reason in words
-// (the file's tag refused, or not a module at all).
-bool ReadToolModule(const std::string& file, Module& m, SongExtras* extras, std::string& why);
+// Reads FILE as the program reads it into m, with its extras and channels (without channels a
+// song of other than four is refused); on failure the reason in words (the file's tag
+// refused, or not a module at all).
+bool ReadToolModule(const std::string& file, Module& m, SongExtras* extras, SongChannels* channels,
+                    std::string& why);

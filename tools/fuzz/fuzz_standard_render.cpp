@@ -7,6 +7,7 @@
 #include "fuzz_common.h"
 #include "module/mod_reader.h"
 #include "module/module.h"
+#include "module/song_channels.h"
 #include "module/song_extras.h"
 #include "playback/standard/standard_player.h"
 
@@ -19,12 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ClearModule(*module);
     SongExtras extras;
-    ReadModuleBytes(data, size, *module, &extras);
+    SongChannels channels;
+    ReadModuleBytes(data, size, *module, {&extras, &channels});
 
     standard::PlayerOptions options;
     options.rateHz = standard::MinRateHz;
     options.stereo = true;
-    standard::StandardPlayer player(*module, options, &extras);
+    standard::StandardPlayer player(*module, options, &extras, &channels);
     // Ten seconds of sound, then the rest of the song without mixing, up to a bound.
     std::vector<int16_t> out(2 * 8000);
     for (int second = 0; second < 10; ++second) player.Render(out.data(), 8000);

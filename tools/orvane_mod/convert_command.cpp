@@ -42,10 +42,11 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
         }
         const ModulePtr m = MakeEmptyModule();
         SongExtras extras;
-        if (!ReadToolModule(*in, *m, &extras, why))
+        SongChannels channels;
+        if (!ReadToolModule(*in, *m, &extras, &channels, why))
             std::cerr << "orvane-mod convert: cannot read " << WithModExtension(*in) << " as a module: " << why
                       << "\n";
-        else if (!SaveModuleFile(*out, *m, &why, platform::Durability::Remakeable, &extras))
+        else if (!SaveModuleFile(*out, *m, &why, platform::Durability::Remakeable, &extras, &channels))
             std::cerr << "orvane-mod convert: cannot write " << WithModExtension(*out) << ": " << why << "\n";
         else
             exitCode = 0;

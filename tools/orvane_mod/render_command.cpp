@@ -81,7 +81,8 @@ int Render(const RenderOptions& options) {
     int exitCode = 0;
     const int pattern = ParsedPattern(options.pattern);
     SongExtras extras;
-    const ModulePtr m = LoadSongToPlay("render", options.file, pattern, exitCode, &extras);
+    SongChannels channels;
+    const ModulePtr m = LoadSongToPlay("render", options.file, pattern, exitCode, &extras, &channels);
     if (!m) return exitCode;
 
     const uint8_t device = DeviceByName(options.device);
@@ -102,7 +103,7 @@ int Render(const RenderOptions& options) {
             {options.file, out,
              options.rate.empty() ? 48000u : static_cast<uint32_t>(std::stoul(options.rate)), options.stereo,
              options.separation.empty() ? 100 : std::stoi(options.separation), loops, seconds},
-            *m, extras);
+            *m, extras, channels);
     if (!options.rate.empty() || options.stereo || !options.separation.empty()) {
         std::cerr << "orvane-mod render: --rate, --stereo and --separation need --engine standard\n";
         return 2;

@@ -9,12 +9,13 @@
 #include "orvane_mod/subcommands.h"
 #include "playback/standard/standard_player.h"
 
-int RenderStandard(const StandardRender& render, const Module& m, const SongExtras& extras) {
+int RenderStandard(const StandardRender& render, const Module& m, const SongExtras& extras,
+                   const SongChannels& songChannels) {
     standard::PlayerOptions options;
     options.rateHz = render.rateHz;
     options.stereo = render.stereo;
     options.separationPercent = render.separationPercent;
-    standard::StandardPlayer player(m, options, &extras);
+    standard::StandardPlayer player(m, options, &extras, &songChannels);
     player.SetPasses(render.loops);
 
     const uint16_t channels = render.stereo ? 2 : 1;

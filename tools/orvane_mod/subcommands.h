@@ -5,6 +5,7 @@
 #include <string>
 
 #include "module/module.h"
+#include "module/song_channels.h"
 #include "module/song_extras.h"
 
 // Each adds its subcommand to the app; the subcommand's callback sets exitCode.
@@ -24,4 +25,5 @@ struct StandardRender {
     int loops;
     double seconds;
 };
-int RenderStandard(const StandardRender& render, const Module& m, const SongExtras& extras);
+int RenderStandard(const StandardRender& render, const Module& m, const SongExtras& extras,
+                   const SongChannels& songChannels);

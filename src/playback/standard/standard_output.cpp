@@ -84,10 +84,12 @@ void StandardOutput(int16_t* out, int count) {
 void StartStandardPlayback(Module& m) {
     if (Playing != 0) return;
     // The song's extras are the song's alone, not those of a test song.
-    std::shared_ptr<const SongExtras> extras = &m == TheModule ? TheSongExtras : nullptr;
+    const bool isSong = &m == TheModule;
+    std::shared_ptr<const SongExtras> extras = isSong ? TheSongExtras : nullptr;
     standard::PlayerOptions options;
     options.rateHz = std::clamp(platform::AudioDeviceRateHz(), standard::MinRateHz, standard::MaxRateHz);
-    auto player = std::make_unique<standard::StandardPlayer>(m, options, extras.get());
+    auto player = std::make_unique<standard::StandardPlayer>(m, options, extras.get(),
+                                                             isSong ? &TheSongChannels : nullptr);
     // The tool's --loops; the program plays the song once, to where it comes back, or with
     // loop play round and round.
     player->SetPasses(LoopPlay ? std::numeric_limits<int>::max()

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "module/song_channels.h"
 #include "module/song_extras.h"
 #include "playback/standard/effect_table.h"
 
@@ -197,8 +198,14 @@ int NoteIndex(uint8_t note) {
 
 }  // namespace
 
-StandardPlayer::StandardPlayer(const Module& m, const PlayerOptions& options, const SongExtras* extras)
-    : module_(m), options_(options), extras_(extras), songLength_(StoredSongLength(extras, m)) {
+StandardPlayer::StandardPlayer(const Module& m, const PlayerOptions& options, const SongExtras* extras,
+                               const SongChannels* channels)
+    : module_(m),
+      options_(options),
+      extras_(extras),
+      wide_(channels),
+      channelCount_(channels != nullptr ? ChannelsInUse(m, *channels) : TrackCount),
+      songLength_(StoredSongLength(extras, m)) {
     options_.rateHz = std::clamp(options_.rateHz, MinRateHz, MaxRateHz);
     options_.separationPercent = std::clamp(options_.separationPercent, 0, 100);
 
@@ -233,21 +240,17 @@ StandardPlayer::StandardPlayer(const Module& m, const PlayerOptions& options, co
     // A song that uses none of the later trackers' commands (7, 8, 9, E other than the filter,
     // tempo) was written for the earlier ones, whose pattern break ignores its row.
     bool laterCommands = false;
-    if (extras_ != nullptr)
-        for (const CellExtra& e : extras_->cells) {
-            const int p = static_cast<int>(e.cell / (RowsPerPattern * TrackCount));
-            const int r = static_cast<int>(e.cell / TrackCount % RowsPerPattern);
-            const int t = static_cast<int>(e.cell % TrackCount);
-            if (p >= m.patternCount || ExtraOf(extras_, m, p, r, t) == nullptr) continue;
-            laterCommands = laterCommands || e.speed != 0;
-            if (e.period != 0) {
-                minPeriod_ = std::min<int>(minPeriod_, e.period);
-                maxPeriod_ = std::max<int>(maxPeriod_, e.period);
-            }
-        }
     for (int p = 0; p < m.patternCount; ++p)
-        for (const auto& row : m.patterns[p])
-            for (const PatternCell& cell : row) {
+        for (int r = 0; r < RowsPerPattern; ++r)
+            for (int c = 0; c < channelCount_; ++c) {
+                const PatternCell& cell = CellOf(p, r, c);
+                if (const CellExtra* e = ExtraOf(extras_, cell, p, r, c)) {
+                    laterCommands = laterCommands || e->speed != 0;
+                    if (e->period != 0) {
+                        minPeriod_ = std::min<int>(minPeriod_, e->period);
+                        maxPeriod_ = std::max<int>(maxPeriod_, e->period);
+                    }
+                }
                 if (ValidNote(cell.note) && NoteIndex(cell.note) < NoteCount) {
                     const int period = BasePeriods[NoteIndex(cell.note)];
                     minPeriod_ = std::min(minPeriod_, period);
@@ -261,15 +264,23 @@ StandardPlayer::StandardPlayer(const Module& m, const PlayerOptions& options, co
     breakToRow_ = laterCommands;
 
     const int sep = options_.separationPercent;
-    for (int c = 0; c < TrackCount; ++c) {
-        const bool left = c == 0 || c == 3;
+    channels_.assign(static_cast<size_t>(channelCount_), ChannelState{});
+    leftGain_.assign(static_cast<size_t>(channelCount_), 0);
+    rightGain_.assign(static_cast<size_t>(channelCount_), 0);
+    // Left, right, right, left, and so on across the channels; more than four get less each.
+    for (int n = TrackCount; n < channelCount_; n *= 2) ++mixHeadroom_;
+    for (int c = 0; c < channelCount_; ++c) {
+        const bool left = c % 4 == 0 || c % 4 == 3;
         const int near = FullPan * (100 + sep) / 200, far = FullPan - near;
         leftGain_[c] = left ? near : far;
         rightGain_[c] = left ? far : near;
     }
     mix_.resize(MixFrames * 2);
-    for (ChannelState& ch : channels_) ch = ChannelState{};
     playingPattern_ = Pattern();
+}
+
+const PatternCell& StandardPlayer::CellOf(int pattern, int row, int channel) const {
+    return channel < TrackCount ? module_.patterns[pattern][row][channel] : CellAt(module_, *wide_, pattern, row, channel);
 }
 
 int StandardPlayer::OrderEntry(int order) const {
@@ -396,10 +407,10 @@ void StandardPlayer::StartSample(int c, int instrument, int period, int volume) 
 void StandardPlayer::RowStartChannel(int c) {
     ChannelState& ch = channels_[c];
     const int pattern = OrderEntry(order_);
-    PatternCell cell = module_.patterns[pattern][row_][c];
+    PatternCell cell = CellOf(pattern, row_, c);
     const uint8_t command = cell.effectCommand & 0x0F;
     // What the file held beyond the cell: the whole speed parameter, the period as stored.
-    const CellExtra* extra = ExtraOf(extras_, module_, pattern, row_, c);
+    const CellExtra* extra = ExtraOf(extras_, cell, pattern, row_, c);
     if (extra != nullptr && extra->speed != 0) cell.effectParam = extra->speed;
     const int filePeriod = extra != nullptr ? extra->period : 0;
     const bool hasNote = ValidNote(cell.note) || filePeriod != 0;
@@ -648,7 +659,7 @@ void StandardPlayer::StartRow() {
     playingOrder_ = order_;
     playingRow_ = row_;
     playingPattern_ = OrderEntry(order_);
-    for (int c = 0; c < TrackCount; ++c) RowStartChannel(c);
+    for (int c = 0; c < channelCount_; ++c) RowStartChannel(c);
 }
 
 void StandardPlayer::EndRow() {
@@ -691,7 +702,7 @@ void StandardPlayer::ProcessTick() {
         StartRow();
         if (ended_) return;
     } else {
-        for (int c = 0; c < TrackCount; ++c) LaterTickChannel(c);
+        for (int c = 0; c < channelCount_; ++c) LaterTickChannel(c);
     }
     for (ChannelState& ch : channels_) UpdateIncrement(ch);
     ++ticksPlayed_;
@@ -783,13 +794,13 @@ bool StandardPlayer::BeginTick() {
 
 size_t StandardPlayer::Render(int16_t* out, size_t frames) {
     const int channels = options_.stereo ? 2 : 1;
-    const int shift = options_.stereo ? StereoShift : MonoShift;
+    const int shift = (options_.stereo ? StereoShift : MonoShift) + mixHeadroom_;
     size_t done = 0;
     while (done < frames) {
         if (tickFramesLeft_ == 0 && !BeginTick()) break;
         const size_t run = std::min<size_t>({frames - done, tickFramesLeft_, size_t{MixFrames}});
         std::fill(mix_.begin(), mix_.begin() + run * channels, 0);
-        for (int c = 0; c < TrackCount; ++c) MixChannel(channels_[c], c, mix_.data(), run);
+        for (int c = 0; c < channelCount_; ++c) MixChannel(channels_[c], c, mix_.data(), run);
         int16_t* to = out + done * channels;
         for (size_t i = 0; i < run * channels; ++i)
             to[i] = static_cast<int16_t>(Clamp(mix_[i] >> shift, -32768, 32767));
@@ -800,9 +811,9 @@ size_t StandardPlayer::Render(int16_t* out, size_t frames) {
     return done;
 }
 
-SongLength StandardSongLength(const Module& m, const SongExtras* extras) {
+SongLength StandardSongLength(const Module& m, const SongExtras* extras, const SongChannels* channels) {
     constexpr uint64_t MaxSeconds = 86400;
-    StandardPlayer player(m, PlayerOptions{}, extras);
+    StandardPlayer player(m, PlayerOptions{}, extras, channels);
     SongLength length{0, 0};
     // Each tick counts the whole frames it lasts at the default rate, as a render there has it.
     uint64_t frames = 0;

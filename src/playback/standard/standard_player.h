@@ -12,6 +12,7 @@
 #include "module/module.h"
 
 struct SongExtras;
+struct SongChannels;
 
 namespace standard {
 
@@ -74,7 +75,9 @@ class StandardPlayer {
 public:
     // extras: what the song's file held beyond the module (the song length, whole speed
     // parameters, periods as stored), played where the module is still as it was read.
-    StandardPlayer(const Module& m, const PlayerOptions& options, const ::SongExtras* extras = nullptr);
+    // channels: a song of other than four channels (nullptr: four).
+    StandardPlayer(const Module& m, const PlayerOptions& options, const ::SongExtras* extras = nullptr,
+                   const ::SongChannels* channels = nullptr);
 
     // Renders up to frames output frames (interleaved left and right when stereo) and returns
     // how many it wrote: fewer only where the song ended.
@@ -108,8 +111,10 @@ public:
     // Moves to row 0 of order position, as a start does (the song's end is counted anew).
     void Restart(int position, int row);
 
-    const ChannelState& Channel(int c) const { return channels_[c]; }
-    void Mute(int c, bool muted) { channels_[c].muted = muted; }
+    // The channels played: the song's, or four.
+    int Channels() const { return channelCount_; }
+    const ChannelState& Channel(int c) const { return channels_[static_cast<size_t>(c)]; }
+    void Mute(int c, bool muted) { channels_[static_cast<size_t>(c)].muted = muted; }
     // Sounds instrument (1..31) on channel c at the pitch of period, at volume 0..64, from its
     // start, as a note on its own (the sample test).
     void StartSample(int c, int instrument, int period, int volume);
@@ -133,14 +138,18 @@ private:
     int OrderEntry(int order) const;
     int CellPeriod(uint8_t note, int filePeriod, int finetune) const;
     int NotePeriod(int noteIndex, int finetune) const;
+    const PatternCell& CellOf(int pattern, int row, int channel) const;
 
     const Module& module_;
     PlayerOptions options_;
     const ::SongExtras* extras_;
+    const ::SongChannels* wide_;
+    int channelCount_;
+    int mixHeadroom_ = 0;  // the mix is shifted down this much more for more than four channels
     int songLength_;
     std::array<PreparedSample, InstrumentCount + 1> samples_;
-    std::array<ChannelState, TrackCount> channels_;
-    std::array<int32_t, TrackCount> leftGain_{}, rightGain_{};
+    std::vector<ChannelState> channels_;
+    std::vector<int32_t> leftGain_, rightGain_;
     int minPeriod_ = 113, maxPeriod_ = 856;
     bool breakToRow_ = true;  // D's parameter names the row (false: always row 0)
 
@@ -173,6 +182,7 @@ struct SongLength {
     double seconds;
     uint64_t ticks;
 };
-SongLength StandardSongLength(const Module& m, const ::SongExtras* extras = nullptr);
+SongLength StandardSongLength(const Module& m, const ::SongExtras* extras = nullptr,
+                              const ::SongChannels* channels = nullptr);
 
 }  // namespace standard
