@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "mod_files.h"
 #include "module/mod_reader.h"
 #include "module/mod_writer.h"
+#include "module/song_channels.h"
 #include "module/song_extras.h"
 
 namespace {
@@ -26,18 +28,21 @@ TEST_F(RealModules, ALoadAndASaveChangeOnlyTheRestartByte) {
         if (in.size() < 1084) continue;
         std::array<uint8_t, 4> tag{};
         std::copy(in.begin() + 1080, in.begin() + 1084, tag.begin());
-        if (TagChannels(tag) != TrackCount) continue;  // 15-instrument files get a new header
+        // 15-instrument files get a new header; the layout of "FLT8" is not read.
+        if (TagChannels(tag) == NoChannelTag || std::memcmp(tag.data(), "FLT8", 4) == 0) continue;
         SCOPED_TRACE(entry.path().string());
         FreeAllSamples(*module);
         ClearModule(*module);
         SongExtras extras;
+        SongChannels channels;
         std::string refusal;
-        if (!LoadModuleFile(entry.path().string(), *module, {&extras, nullptr, &refusal})) {
+        if (!LoadModuleFile(entry.path().string(), *module, {&extras, &channels, &refusal})) {
             ADD_FAILURE() << "not read: " << refusal;
             ++refused;
             continue;
         }
-        ASSERT_TRUE(SaveModuleFile(Path("out.mod"), *module, nullptr, platform::Durability::Remakeable, &extras));
+        ASSERT_TRUE(SaveModuleFile(Path("out.mod"), *module, nullptr, platform::Durability::Remakeable, &extras,
+                                   &channels));
         Bytes out = ReadWholeFile(dir / "out.mod");
         ASSERT_EQ(out.size(), in.size());
         out[951] = in[951];
