@@ -374,8 +374,9 @@ void Apply(History& h, Step& step, bool redo) {
     const size_t wideCells = WidePatternCells(TheSongChannels);
     for (const WideChange& w : step.wideChanges) {
         const std::vector<PatternCell>& cells = redo ? w.after : w.before;
-        std::copy(cells.begin(), cells.end(),
-                  TheSongChannels.cells.begin() + static_cast<std::ptrdiff_t>(w.pattern * wideCells + w.first));
+        std::copy(
+            cells.begin(), cells.end(),
+            TheSongChannels.cells.begin() + static_cast<std::ptrdiff_t>(w.pattern * wideCells + w.first));
     }
     if (step.changesShape || !step.wideChanges.empty()) h.shadowChannels = TheSongChannels;
     if (step.otherSaved) {
@@ -520,7 +521,8 @@ bool EndCommand() {
         }
         h->shadowChannels = TheSongChannels;
     }
-    const bool changed = !step.changes.empty() || step.changesExtras || step.changesShape || !step.wideChanges.empty();
+    const bool changed =
+        !step.changes.empty() || step.changesExtras || step.changesShape || !step.wideChanges.empty();
     // A load is a step even when the file holds the song as it is: its file names change.
     const bool loaded = h->loaded && (changed || !SameFileNames(h->shadowFile));
     h->loaded = false;

@@ -212,8 +212,9 @@ bool ReadModFile(FileCursor& file, Module& m, const ReadBeside& beside) {
     ReadBytes(file, signature.data(), signature.size());
     SeekTo(file, start);
     const int tagged = TagChannels(signature);
-    const bool supported = tagged == TrackCount || (beside.channels != nullptr && tagged >= 1 && tagged <= MaxChannels &&
-                                                    std::memcmp(signature.data(), "FLT8", 4) != 0);
+    const bool supported =
+        tagged == TrackCount || (beside.channels != nullptr && tagged >= 1 && tagged <= MaxChannels &&
+                                 std::memcmp(signature.data(), "FLT8", 4) != 0);
     if (tagged != NoChannelTag && !supported) {
         if (beside.refusal != nullptr)
             *beside.refusal = std::memcmp(signature.data(), "FLT8", 4) == 0

@@ -37,11 +37,13 @@ void SetChannelCount(SongChannels& s, int count);
 // Cell (pattern, row, channel) of the song; channel below the song's count (or below 4).
 inline PatternCell& CellAt(Module& m, SongChannels& s, int pattern, int row, int channel) {
     if (channel < TrackCount) return m.patterns[pattern][row][channel];
-    return s.cells[static_cast<size_t>((pattern * RowsPerPattern + row) * WideChannels(s) + channel - TrackCount)];
+    return s.cells[static_cast<size_t>((pattern * RowsPerPattern + row) * WideChannels(s) + channel -
+                                       TrackCount)];
 }
 inline const PatternCell& CellAt(const Module& m, const SongChannels& s, int pattern, int row, int channel) {
     if (channel < TrackCount) return m.patterns[pattern][row][channel];
-    return s.cells[static_cast<size_t>((pattern * RowsPerPattern + row) * WideChannels(s) + channel - TrackCount)];
+    return s.cells[static_cast<size_t>((pattern * RowsPerPattern + row) * WideChannels(s) + channel -
+                                       TrackCount)];
 }
 
 // The channels a song plays and is written with: its count, or four when it has fewer but

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-const CellExtra* ExtraOf(const SongExtras* extras, const PatternCell& now, int pattern, int row, int channel) {
+const CellExtra* ExtraOf(const SongExtras* extras, const PatternCell& now, int pattern, int row,
+                         int channel) {
     if (extras == nullptr || extras->cells.empty()) return nullptr;
     const uint32_t cell = CellIndex(pattern, row, channel);
     const auto it = std::lower_bound(extras->cells.begin(), extras->cells.end(), cell,

@@ -25,10 +25,10 @@ struct CellExtra {
 };
 
 struct SongExtras {
-    uint8_t songLengthByte = 0;            // as stored; 1..128 is a song length
+    uint8_t songLengthByte = 0;                    // as stored; 1..128 is a song length
     std::array<uint8_t, OrderCount> fileOrders{};  // the order table as stored
-    std::array<uint8_t, 4> tag{};          // the file's tag ("M.K.", "FLT4", ...), zeros for 15 instruments
-    std::vector<CellExtra> cells;          // sorted by cell
+    std::array<uint8_t, 4> tag{};  // the file's tag ("M.K.", "FLT4", ...), zeros for 15 instruments
+    std::vector<CellExtra> cells;  // sorted by cell
 
     bool operator==(const SongExtras&) const = default;
 };

@@ -41,8 +41,8 @@ TEST_F(RealModules, ALoadAndASaveChangeOnlyTheRestartByte) {
             ++refused;
             continue;
         }
-        ASSERT_TRUE(SaveModuleFile(Path("out.mod"), *module, nullptr, platform::Durability::Remakeable, &extras,
-                                   &channels));
+        ASSERT_TRUE(SaveModuleFile(Path("out.mod"), *module, nullptr, platform::Durability::Remakeable,
+                                   &extras, &channels));
         Bytes out = ReadWholeFile(dir / "out.mod");
         ASSERT_EQ(out.size(), in.size());
         out[951] = in[951];

@@ -18,7 +18,8 @@ protected:
     // writes it); the written file's bytes.
     Bytes RoundTrip(const Bytes& in, SongExtras& extras) {
         EXPECT_TRUE(ReadModuleBytes(in.data(), in.size(), *module, {&extras}));
-        EXPECT_TRUE(SaveModuleFile(Path("out.mod"), *module, nullptr, platform::Durability::Durable, &extras));
+        EXPECT_TRUE(
+            SaveModuleFile(Path("out.mod"), *module, nullptr, platform::Durability::Durable, &extras));
         return ReadWholeFile(dir / "out.mod");
     }
 };
@@ -90,12 +91,21 @@ TEST_F(SongExtrasTest, TagsNameTheChannelsAndThoseOfNoneAreRefused) {
         const char* refusal;  // the reason; nullptr where the file reads as 15 instruments
     };
     const Case cases[] = {
-        {"8CHN", 8, nullptr},  {"6CHN", 6, nullptr},  {"2CHN", 2, nullptr},  {"16CH", 16, nullptr},
-        {"32CH", 32, nullptr}, {"OCTA", 8, nullptr},  {"CD81", 8, nullptr},  {"TDZ3", 3, nullptr},
-        {"0CHN", 0, "0 channels: not supported"},     {"33CH", 0, "33 channels: not supported"},
+        {"8CHN", 8, nullptr},
+        {"6CHN", 6, nullptr},
+        {"2CHN", 2, nullptr},
+        {"16CH", 16, nullptr},
+        {"32CH", 32, nullptr},
+        {"OCTA", 8, nullptr},
+        {"CD81", 8, nullptr},
+        {"TDZ3", 3, nullptr},
+        {"0CHN", 0, "0 channels: not supported"},
+        {"33CH", 0, "33 channels: not supported"},
         {"99CH", 0, "99 channels: not supported"},
         {"FLT8", 0, "FLT8: its pattern layout is not supported"},
-        {"m.k.", 4, nullptr},  {"M.K ", 4, nullptr},  {"CHN8", 4, nullptr},
+        {"m.k.", 4, nullptr},
+        {"M.K ", 4, nullptr},
+        {"CHN8", 4, nullptr},
     };
     for (const Case& c : cases) {
         // A pattern of the tag's channels, two cells in its last channel.
@@ -105,7 +115,8 @@ TEST_F(SongExtrasTest, TagsNameTheChannelsAndThoseOfNoneAreRefused) {
         PutText(header.bytes, 1080, c.tag);
         Bytes pattern(static_cast<size_t>(64 * n * 4), 0);
         const size_t last = static_cast<size_t>(n - 1) * 4;
-        pattern[last + 0] = 0x01, pattern[last + 1] = 0xAC, pattern[last + 2] = 0x1C, pattern[last + 3] = 0x30;
+        pattern[last + 0] = 0x01, pattern[last + 1] = 0xAC, pattern[last + 2] = 0x1C,
+                       pattern[last + 3] = 0x30;
         const size_t row63 = static_cast<size_t>(63 * n + n - 1) * 4;
         pattern[row63 + 2] = 0x0F, pattern[row63 + 3] = 0x40;
         const std::string file = Write("tag.mod", Concat({header.bytes, pattern}));
@@ -122,8 +133,8 @@ TEST_F(SongExtrasTest, TagsNameTheChannelsAndThoseOfNoneAreRefused) {
             EXPECT_EQ(CellAt(*module, channels, 0, 0, n - 1), (PatternCell{0x20, 0x30, 0xC, 0x01})) << c.tag;
             EXPECT_EQ(CellAt(*module, channels, 0, 63, n - 1).effectParam, 31) << c.tag;
             // Saved again: the same bytes, tag and all.
-            ASSERT_TRUE(SaveModuleFile(Path("again.mod"), *module, nullptr, platform::Durability::Durable, &extras,
-                                       &channels));
+            ASSERT_TRUE(SaveModuleFile(Path("again.mod"), *module, nullptr, platform::Durability::Durable,
+                                       &extras, &channels));
             const Bytes again = ReadWholeFile(dir / "again.mod"), was = ReadWholeFile(file);
             ASSERT_EQ(again.size(), was.size()) << c.tag;
             for (size_t k = 0; k < was.size(); ++k) EXPECT_EQ(again[k], was[k]) << c.tag << " byte " << k;

@@ -44,8 +44,8 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
         SongExtras extras;
         SongChannels channels;
         if (!ReadToolModule(*in, *m, &extras, &channels, why))
-            std::cerr << "orvane-mod convert: cannot read " << WithModExtension(*in) << " as a module: " << why
-                      << "\n";
+            std::cerr << "orvane-mod convert: cannot read " << WithModExtension(*in)
+                      << " as a module: " << why << "\n";
         else if (!SaveModuleFile(*out, *m, &why, platform::Durability::Remakeable, &extras, &channels))
             std::cerr << "orvane-mod convert: cannot write " << WithModExtension(*out) << ": " << why << "\n";
         else

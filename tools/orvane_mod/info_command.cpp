@@ -11,11 +11,11 @@
 #include "common/tool_module.h"
 #include "module/mod_reader.h"
 #include "module/module.h"
+#include "module/song_channels.h"
+#include "module/song_extras.h"
 #include "orvane_mod/subcommands.h"
 #include "playback/output.h"
 #include "playback/sequencer.h"
-#include "module/song_channels.h"
-#include "module/song_extras.h"
 #include "playback/standard/standard_player.h"
 
 namespace {
@@ -197,8 +197,8 @@ void AddInfoCommand(CLI::App& app, int& exitCode) {
         std::string refusal;
         const bool ok = LoadModuleFile(*file, *m, {&extras, &channels, &refusal});
         if (!refusal.empty()) {
-            std::cerr << "orvane-mod info: cannot read " << WithModExtension(*file) << " as a module: " << refusal
-                      << "\n";
+            std::cerr << "orvane-mod info: cannot read " << WithModExtension(*file)
+                      << " as a module: " << refusal << "\n";
             exitCode = 1;
             return;
         }

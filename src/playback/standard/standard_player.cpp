@@ -257,9 +257,10 @@ StandardPlayer::StandardPlayer(const Module& m, const PlayerOptions& options, co
                     maxPeriod_ = std::max(maxPeriod_, period);
                 }
                 const uint8_t command = cell.effectCommand & 0x0F;
-                laterCommands = laterCommands || (command >= 0x7 && command <= 0x9) ||
-                                (command == 0xE && (cell.effectParam >> 4) != 0) ||
-                                (command == 0xF && cell.effectParam >= 32);
+                laterCommands = laterCommands ||
+                                (command >= EffectTremolo && command <= EffectSampleOffset) ||
+                                (command == EffectExtended && (cell.effectParam >> 4) != ExtendedFilter) ||
+                                (command == EffectSetSpeed && cell.effectParam >= 32);
             }
     breakToRow_ = laterCommands;
 
@@ -280,7 +281,8 @@ StandardPlayer::StandardPlayer(const Module& m, const PlayerOptions& options, co
 }
 
 const PatternCell& StandardPlayer::CellOf(int pattern, int row, int channel) const {
-    return channel < TrackCount ? module_.patterns[pattern][row][channel] : CellAt(module_, *wide_, pattern, row, channel);
+    return channel < TrackCount ? module_.patterns[pattern][row][channel]
+                                : CellAt(module_, *wide_, pattern, row, channel);
 }
 
 int StandardPlayer::OrderEntry(int order) const {
@@ -297,8 +299,12 @@ int StandardPlayer::Pattern() const {
     return OrderPlayable(order_) ? OrderEntry(order_) : 0;
 }
 
+const std::array<int, NoteCount>& TunedTable(int finetune) {
+    return Periods().periods[static_cast<size_t>(Clamp(finetune, -8, 7) + 8)];
+}
+
 int StandardPlayer::NotePeriod(int noteIndex, int finetune) const {
-    const auto& table = Periods().periods[Clamp(finetune, -8, 7) + 8];
+    const auto& table = TunedTable(finetune);
     if (noteIndex < NoteCount) return table[noteIndex];
     // Octaves above the table halve the top one's periods.
     const int shift = noteIndex / 12 - (Octaves - 1);
@@ -434,60 +440,60 @@ void StandardPlayer::RowStartChannel(int c) {
             ch.nextInstrument = cell.instrument;
         }
     }
-    if (command == 0xE && x == 0x5) ch.finetune = y >= 8 ? y - 16 : y;
+    if (command == EffectExtended && x == ExtendedSetFinetune) ch.finetune = y >= 8 ? y - 16 : y;
 
     if (hasNote) {
-        if (command == 0x3 || command == 0x5) {
+        if (command == EffectTonePortamento || command == EffectTonePortamentoVolumeSlide) {
             ch.portaTarget = CellPeriod(cell.note, filePeriod, ch.finetune);
-        } else if (command == 0xE && x == 0xD && y != 0) {
+        } else if (command == EffectExtended && x == ExtendedNoteDelay && y != 0) {
             ch.delayedNote = cell.note;
             ch.delayedPeriod = filePeriod;
         } else {
-            TriggerNote(ch, cell.note, filePeriod, command == 0x9);
+            TriggerNote(ch, cell.note, filePeriod, command == EffectSampleOffset);
         }
     }
 
     switch (command) {
-        case 0x3:
+        case EffectTonePortamento:
             if (p != 0) ch.portaSpeed = p;
             break;
-        case 0x4:
+        case EffectVibrato:
             if (x != 0) ch.vibratoSpeed = x;
             if (y != 0) ch.vibratoDepth = y;
             break;
-        case 0x7:
+        case EffectTremolo:
             if (x != 0) ch.tremoloSpeed = x;
             if (y != 0) ch.tremoloDepth = y;
             break;
-        case 0x9:
+        case EffectSampleOffset:
             if (p != 0) ch.offsetMemory = p;
             break;
-        case 0xB:
+        case EffectPositionJump:
             jumpOrder_ = p;
             break;
-        case 0xC:
+        case EffectSetVolume:
             ch.volume = std::min<int>(p, MaxVolume);
             break;
-        case 0xD: {
+        case EffectPatternBreak: {
             const int r = breakToRow_ ? x * 10 + y : 0;
             breakRow_ = r > LastRowIndex ? 0 : r;
             break;
         }
-        case 0xE:
+        case EffectExtended:
             switch (x) {
-                case 0x1:
-                    if (ch.period > 0) ch.period = std::max(ch.period - y, minPeriod_);
+                case ExtendedFinePortamentoUp:
+                case ExtendedFinePortamentoDown:
+                case ExtendedFineVolumeUp:
+                case ExtendedFineVolumeDown:
+                    FineSlide(ch, x, y);
                     break;
-                case 0x2:
-                    if (ch.period > 0) ch.period = std::min(ch.period + y, maxPeriod_);
-                    break;
-                case 0x3:
+                case ExtendedGlissando:
                     ch.glissando = y != 0;
                     break;
-                case 0x4:
+                case ExtendedVibratoWaveform:
                     ch.vibratoWave = y;
                     break;
-                case 0x6:
+                case ExtendedPatternLoop:
                     if (y == 0) {
                         ch.loopRow = row_;
                     } else if (ch.loopCount == 0) {
@@ -497,25 +503,19 @@ void StandardPlayer::RowStartChannel(int c) {
                         loopJumpRow_ = ch.loopRow;
                     }
                     break;
-                case 0x7:
+                case ExtendedTremoloWaveform:
                     ch.tremoloWave = y;
                     break;
-                case 0x9:
+                case ExtendedRetrigger:
                     if (y != 0 && !hasNote && ch.instrument != 0) ch.position = 0;
                     break;
-                case 0xA:
-                    ch.volume = std::min(ch.volume + y, MaxVolume);
-                    break;
-                case 0xB:
-                    ch.volume = std::max(ch.volume - y, 0);
-                    break;
-                case 0xC:
+                case ExtendedNoteCut:
                     if (y == 0) ch.volume = 0;
                     break;
-                case 0xE:
+                case ExtendedPatternDelay:
                     patternDelay_ = y;
                     break;
-                case 0xF:
+                case ExtendedInvertLoop:
                     ch.funkSpeed = y;
                     UpdateFunk(ch);
                     break;
@@ -523,7 +523,7 @@ void StandardPlayer::RowStartChannel(int c) {
                     break;
             }
             break;
-        case 0xF:
+        case EffectSetSpeed:
             if (p == 0) break;  // no change: a speed of 0 would never end the row
             if (p < 32)
                 speed_ = p;
@@ -537,105 +537,145 @@ void StandardPlayer::RowStartChannel(int c) {
     ch.outputVolume = ch.volume;
 }
 
+// The pitch slides up (the period down) or down by amount period units, not past the song's
+// notes; a sounding pitch past them is brought to them.
+void StandardPlayer::SlidePeriod(ChannelState& ch, bool up, int amount) const {
+    if (ch.period > 0)
+        ch.period = up ? std::max(ch.period - amount, minPeriod_) : std::min(ch.period + amount, maxPeriod_);
+}
+
+void StandardPlayer::SlideVolume(ChannelState& ch, int delta) {
+    ch.volume = Clamp(ch.volume + delta, 0, MaxVolume);
+}
+
+// The first tick's work of E1, E2, EA and EB: once a row, again on a row that a pattern
+// delay repeats.
+void StandardPlayer::FineSlide(ChannelState& ch, uint8_t x, uint8_t y) const {
+    switch (x) {
+        case ExtendedFinePortamentoUp:
+            SlidePeriod(ch, true, y);
+            break;
+        case ExtendedFinePortamentoDown:
+            SlidePeriod(ch, false, y);
+            break;
+        case ExtendedFineVolumeUp:
+            SlideVolume(ch, y);
+            break;
+        case ExtendedFineVolumeDown:
+            SlideVolume(ch, -y);
+            break;
+        default:
+            break;
+    }
+}
+
+void StandardPlayer::VolumeSlide(ChannelState& ch, uint8_t x, uint8_t y) {
+    SlideVolume(ch, x != 0 ? x : -y);
+    ch.outputVolume = ch.volume;
+}
+
+void StandardPlayer::TonePortamento(ChannelState& ch) const {
+    if (ch.portaTarget == 0 || ch.period == 0) return;
+    if (ch.period < ch.portaTarget)
+        ch.period = std::min(ch.period + ch.portaSpeed, ch.portaTarget);
+    else
+        ch.period = std::max(ch.period - ch.portaSpeed, ch.portaTarget);
+    ch.outputPeriod = ch.period;
+    if (ch.glissando) {
+        // To the nearest semitone at or below the pitch.
+        const auto& table = TunedTable(ch.finetune);
+        for (int n = 0; n < NoteCount; ++n)
+            if (table[n] <= ch.period) {
+                ch.outputPeriod = table[n];
+                break;
+            }
+    }
+}
+
+void StandardPlayer::Vibrato(ChannelState& ch) {
+    const int delta = WaveValue(ch.vibratoWave, ch.vibratoPhase) * ch.vibratoDepth / 128;
+    ch.outputPeriod = std::max(ch.period + delta, 1);
+    ch.vibratoPhase = (ch.vibratoPhase + ch.vibratoSpeed) & 63;
+}
+
+void StandardPlayer::Tremolo(ChannelState& ch) {
+    const int delta = WaveValue(ch.tremoloWave, ch.tremoloPhase) * ch.tremoloDepth / 64;
+    ch.outputVolume = Clamp(ch.volume + delta, 0, MaxVolume);
+    ch.tremoloPhase = (ch.tremoloPhase + ch.tremoloSpeed) & 63;
+}
+
+void StandardPlayer::Arpeggio(ChannelState& ch, uint8_t x, uint8_t y) const {
+    const int n = tick_ % 3;
+    if (n == 0 || ch.period == 0) return;
+    const int semitones = n == 1 ? x : y;
+    // From the semitone nearest the pitch now.
+    const auto& table = TunedTable(ch.finetune);
+    int nearest = 0;
+    for (int k = 1; k < NoteCount; ++k)
+        if (std::abs(table[k] - ch.period) < std::abs(table[nearest] - ch.period)) nearest = k;
+    ch.outputPeriod = table[std::min(nearest + semitones, NoteCount - 1)];
+}
+
+// E9, EC and ED on the ticks after the first.
+void StandardPlayer::TimedExtended(ChannelState& ch, uint8_t x, uint8_t y) {
+    if (x == ExtendedRetrigger && y != 0 && tick_ % y == 0 && ch.instrument != 0) {
+        ch.position = 0;
+        ch.active = samples_[ch.instrument].end > 0;
+    } else if (x == ExtendedNoteCut && tick_ == y) {
+        ch.volume = ch.outputVolume = 0;
+    } else if (x == ExtendedNoteDelay && tick_ == y && (ch.delayedNote != 0 || ch.delayedPeriod != 0)) {
+        TriggerNote(ch, ch.delayedNote, ch.delayedPeriod, false);
+        ch.delayedNote = ch.delayedPeriod = 0;
+        ch.outputPeriod = ch.period;
+    }
+}
+
 void StandardPlayer::LaterTickChannel(int c) {
     ChannelState& ch = channels_[c];
     const uint8_t command = ch.cell.effectCommand & 0x0F;
     const uint8_t p = ch.cell.effectParam, x = p >> 4, y = p & 0x0F;
     // The first tick of a row that a pattern delay repeats applies the fine slides again.
-    if (tick_ == 0 && command == 0xE) {
-        if (x == 0x1 && ch.period > 0) ch.period = std::max(ch.period - y, minPeriod_);
-        if (x == 0x2 && ch.period > 0) ch.period = std::min(ch.period + y, maxPeriod_);
-        if (x == 0xA) ch.volume = std::min(ch.volume + y, MaxVolume);
-        if (x == 0xB) ch.volume = std::max(ch.volume - y, 0);
-    }
+    if (tick_ == 0 && command == EffectExtended) FineSlide(ch, x, y);
     // EFx goes on after its row, until EF0.
     UpdateFunk(ch);
     ch.outputPeriod = ch.period;
     ch.outputVolume = ch.volume;
     if (!ch.tickWork) return;
 
-    const auto volumeSlide = [&] {
-        ch.volume = x != 0 ? std::min(ch.volume + x, MaxVolume) : std::max(ch.volume - y, 0);
-        ch.outputVolume = ch.volume;
-    };
-    const auto tonePortamento = [&] {
-        if (ch.portaTarget == 0 || ch.period == 0) return;
-        if (ch.period < ch.portaTarget)
-            ch.period = std::min(ch.period + ch.portaSpeed, ch.portaTarget);
-        else
-            ch.period = std::max(ch.period - ch.portaSpeed, ch.portaTarget);
-        ch.outputPeriod = ch.period;
-        if (ch.glissando) {
-            // To the nearest semitone at or below the pitch.
-            const auto& table = Periods().periods[Clamp(ch.finetune, -8, 7) + 8];
-            for (int n = 0; n < NoteCount; ++n)
-                if (table[n] <= ch.period) {
-                    ch.outputPeriod = table[n];
-                    break;
-                }
-        }
-    };
-    const auto vibrato = [&] {
-        const int delta = WaveValue(ch.vibratoWave, ch.vibratoPhase) * ch.vibratoDepth / 128;
-        ch.outputPeriod = std::max(ch.period + delta, 1);
-        ch.vibratoPhase = (ch.vibratoPhase + ch.vibratoSpeed) & 63;
-    };
-
     switch (command) {
-        case 0x0: {
-            const int n = tick_ % 3;
-            if (n == 0 || ch.period == 0) break;
-            const int semitones = n == 1 ? x : y;
-            // From the semitone nearest the pitch now.
-            const auto& table = Periods().periods[Clamp(ch.finetune, -8, 7) + 8];
-            int nearest = 0;
-            for (int k = 1; k < NoteCount; ++k)
-                if (std::abs(table[k] - ch.period) < std::abs(table[nearest] - ch.period)) nearest = k;
-            ch.outputPeriod = table[std::min(nearest + semitones, NoteCount - 1)];
+        case EffectArpeggio:
+            Arpeggio(ch, x, y);
             break;
-        }
-        case 0x1:
-            if (ch.period > 0) ch.period = std::max(ch.period - p, minPeriod_);
+        case EffectPortamentoUp:
+            SlidePeriod(ch, true, p);
             ch.outputPeriod = ch.period;
             break;
-        case 0x2:
-            if (ch.period > 0) ch.period = std::min(ch.period + p, maxPeriod_);
+        case EffectPortamentoDown:
+            SlidePeriod(ch, false, p);
             ch.outputPeriod = ch.period;
             break;
-        case 0x3:
-            tonePortamento();
+        case EffectTonePortamento:
+            TonePortamento(ch);
             break;
-        case 0x4:
-            vibrato();
+        case EffectVibrato:
+            Vibrato(ch);
             break;
-        case 0x5:
-            tonePortamento();
-            volumeSlide();
+        case EffectTonePortamentoVolumeSlide:
+            TonePortamento(ch);
+            VolumeSlide(ch, x, y);
             break;
-        case 0x6:
-            vibrato();
-            volumeSlide();
+        case EffectVibratoVolumeSlide:
+            Vibrato(ch);
+            VolumeSlide(ch, x, y);
             break;
-        case 0x7: {
-            const int delta = WaveValue(ch.tremoloWave, ch.tremoloPhase) * ch.tremoloDepth / 64;
-            ch.outputVolume = Clamp(ch.volume + delta, 0, MaxVolume);
-            ch.tremoloPhase = (ch.tremoloPhase + ch.tremoloSpeed) & 63;
+        case EffectTremolo:
+            Tremolo(ch);
             break;
-        }
-        case 0xA:
-            volumeSlide();
+        case EffectVolumeSlide:
+            VolumeSlide(ch, x, y);
             break;
-        case 0xE:
-            if (x == 0x9 && y != 0 && tick_ % y == 0 && ch.instrument != 0) {
-                ch.position = 0;
-                ch.active = samples_[ch.instrument].end > 0;
-            } else if (x == 0xC && tick_ == y) {
-                ch.volume = ch.outputVolume = 0;
-            } else if (x == 0xD && tick_ == y && (ch.delayedNote != 0 || ch.delayedPeriod != 0)) {
-                TriggerNote(ch, ch.delayedNote, ch.delayedPeriod, false);
-                ch.delayedNote = ch.delayedPeriod = 0;
-                ch.outputPeriod = ch.period;
-            }
+        case EffectExtended:
+            TimedExtended(ch, x, y);
             break;
         default:
             break;

@@ -134,6 +134,16 @@ private:
     void UpdateIncrement(ChannelState& ch);
     void UpdateFunk(ChannelState& ch);
     void MixChannel(ChannelState& ch, int c, int32_t* mix, size_t frames);
+    // The effects, one each.
+    void SlidePeriod(ChannelState& ch, bool up, int amount) const;
+    static void SlideVolume(ChannelState& ch, int delta);
+    void FineSlide(ChannelState& ch, uint8_t x, uint8_t y) const;
+    static void VolumeSlide(ChannelState& ch, uint8_t x, uint8_t y);
+    void TonePortamento(ChannelState& ch) const;
+    static void Vibrato(ChannelState& ch);
+    static void Tremolo(ChannelState& ch);
+    void Arpeggio(ChannelState& ch, uint8_t x, uint8_t y) const;
+    void TimedExtended(ChannelState& ch, uint8_t x, uint8_t y);
     bool OrderPlayable(int order) const;
     int OrderEntry(int order) const;
     int CellPeriod(uint8_t note, int filePeriod, int finetune) const;
