@@ -20,6 +20,7 @@
 #include "platform/console.h"
 #include "platform/input.h"
 #include "playscreen/play_screen.h"
+#include "shell/compose_keys.h"
 #include "shell/help_screens.h"
 #include "shell/main_screen.h"
 #include "shell/module_commands.h"
@@ -226,8 +227,8 @@ void DispatchEvent(EventCode code) {
         DispatchClick(ClickCommands);
     else if (code == RightClick)
         DispatchClick(RightClickCommands);
-    else
-        DispatchKey(KeyCommands, code);
+    else if (!DispatchKey(KeyCommands, code))
+        DispatchComposeKey(code);
     EndCommand();
 }
 
@@ -250,6 +251,8 @@ void MainLoopStep() {
     ShiftDown = platform::ShiftState();
     // Shift is part of these keys: they mark no block.
     if (code == KeyShiftF4 || code == KeyShiftF5) ShiftDown = false;
+    InsDelShifted = (code == KeyIns || code == KeyDel) && ShiftDown;
+    if (InsDelShifted) ShiftDown = false;
     if (ShiftDown && !ShiftWasDown) {
         // A Shift key went down since the last event: a block starts at the cursor.
         BlockTrack = CurrentTrack;
