@@ -8,3 +8,6 @@ extern bool InsDelShifted;
 
 // Runs the command of one of these keys; false when code is none of them.
 bool DispatchComposeKey(EventCode code);
+// With record on while the song plays: a note letter in the note sub-column records its note
+// in RecordOctave, an octave digit sets RecordOctave. false for every other key.
+bool RecordKey(EventCode code);

@@ -20,6 +20,7 @@
 #include "platform/console.h"
 #include "platform/input.h"
 #include "playscreen/play_screen.h"
+#include "shell/background_play.h"
 #include "shell/compose_keys.h"
 #include "shell/help_screens.h"
 #include "shell/main_screen.h"
@@ -221,31 +222,38 @@ void DispatchEvent(EventCode code) {
         StopNotePreview();
         RestoreTitle();
     }
+    BeforeCommandWhilePlaying(code);
     BeginCommand();
     // A left click and Enter both act on the control under the pointer.
     if (code == LeftClick || code == KeyEnter)
         DispatchClick(ClickCommands);
     else if (code == RightClick)
         DispatchClick(RightClickCommands);
-    else if (!DispatchKey(KeyCommands, code))
+    else if (!RecordKey(code) && !DispatchKey(KeyCommands, code))
         DispatchComposeKey(code);
     EndCommand();
+    AfterCommandWhilePlaying();
 }
 
 void MainLoopStep() {
     DrawEditCursor(9);
     ShiftWasDown = ShiftDown;
-    EventCode code = TitleNoteShown() ? PollEventOrDropWithin(TitleNoteMsLeft) : PollEventOrDrop();
+    const bool background = BackgroundPlaying();
+    EventCode code = background         ? PollWhilePlaying()
+                     : TitleNoteShown() ? PollEventOrDropWithin(TitleNoteMsLeft)
+                                        : PollEventOrDrop();
     if (code == TimedOut) {
-        RestoreTitle();
+        if (!background) RestoreTitle();
         return;
     }
     if (code == FileDropped) {
         DrawEditCursor(5);
         StopNotePreview();
+        BeforeCommandWhilePlaying(code);
         BeginCommand();
         LoadDroppedModule();
         EndCommand();
+        AfterCommandWhilePlaying();
         return;
     }
     ShiftDown = platform::ShiftState();
