@@ -136,6 +136,7 @@ void CopyChangesToPlayer() {
     for (int i : instruments) {
         released.push_back(to.instruments[i].sampleSegment);
         to.instruments[i] = from.instruments[i];
+        if (UseStandardEngine) RefreshStandardInstrumentLocked(i + 1);
     }
     for (int p : patterns) std::memcpy(to.patterns[p], from.patterns[p], sizeof(Pattern));
     if (orders) to.orders = from.orders;

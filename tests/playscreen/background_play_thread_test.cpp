@@ -59,7 +59,6 @@ void ReplaceSample(int number, int8_t level) {
 }
 
 TEST_P(BackgroundPlayThreadTest, EditsPastesAndSampleLoadsWhileThePatternPlays) {
-    UseStandardEngine = GetParam();
     ModuleBuilder song;
     song.Sample(1, "LOOP", Loop(50, 2000), 64, 0, 1000).Sample(2, "TWO", Loop(20, 500), 40, 0, 250);
     for (int r = 0; r < RowsPerPattern; r += 4) song.Cell(r, r / 4 % 4, "C-2", 1 + r / 4 % 2);
@@ -67,6 +66,7 @@ TEST_P(BackgroundPlayThreadTest, EditsPastesAndSampleLoadsWhileThePatternPlays) 
     ASSERT_TRUE(SaveModuleFile(path, song.Get()));
     Script("wait 1\n");
     RunEditor({"orvane", path});
+    UseStandardEngine = GetParam();  // after the start-up, which takes it from the command line
     const AudioThread audio;
     Run("key ctrl-f6\nkey ctrl-f5\nwait 5\n");
     ASSERT_TRUE(BackgroundPlaying());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "instrument/sample_files.h"
 #include "module/edit_path.h"
 #include "module/mod_writer.h"
 #include "pattern/pattern_view.h"
@@ -13,6 +14,7 @@
 #include "playback/mixer.h"
 #include "playback/output.h"
 #include "playback/sequencer.h"
+#include "playback/standard/standard_output.h"
 #include "shell/editor_harness.h"
 #include "support/headless_test.h"
 #include "support/module_builder.h"
@@ -35,6 +37,7 @@ class BackgroundPlayTest : public HeadlessTest {
 protected:
     void TearDown() override {
         StopBackgroundPlay();
+        UseStandardEngine = false;
         FollowSong = true;
         RecordNotes = false;
         RecordOctave = 2;
@@ -117,6 +120,55 @@ TEST_F(BackgroundPlayTest, AnEditIsHeardOnTheNextPassAsTheEditedSongPlays) {
     EXPECT_TRUE(std::equal(live.begin(), live.begin() + pass, unedited.begin()));
     EXPECT_TRUE(std::equal(live.begin() + pass, live.end(), edited.begin() + pass));
     EXPECT_FALSE(std::equal(unedited.begin() + pass, unedited.end(), edited.begin() + pass));
+}
+
+// Both engines take a sample loaded while the song plays: from the next pass on (the design's at
+// the next note, the standard one at once) the pattern sounds the new sample, here silence.
+TEST_F(BackgroundPlayTest, ASampleLoadedWhilePlayingIsHeardOnTheNextPass) {
+    for (const bool standard : {false, true}) {
+        ModuleBuilder song = EightRows();
+        Start(song.Get());
+        UseStandardEngine = standard;  // after the start-up, which takes it from the command line
+        InstrumentRecord silent{};
+        silent.length = 64;
+        silent.volume = 64;
+        silent.repeatLength = 64;
+        uint16_t block = 0;
+        ASSERT_TRUE(AllocateBlock(block, ParagraphsFor(64)));
+        silent.sampleSegment = block;
+        const std::string file = Path("SILENT.SMP");
+        ASSERT_TRUE(WriteSampleFile(silent, file));
+        FreeBlock(block);
+        const auto quiet = [](size_t from) {
+            const std::vector<uint8_t>& all = headless::CapturedAudio();
+            return std::all_of(all.begin() + static_cast<long>(from), all.end(),
+                               [](uint8_t b) { return b == 128; });
+        };
+        Run("key ctrl-f5\nwait 20\n");
+        size_t from = headless::CapturedAudio().size();
+        Run("wait 20\n");
+        EXPECT_FALSE(quiet(from)) << standard;
+        CurrentInstrument = 1;
+        // As the main loop runs a command.
+        BeforeCommandWhilePlaying(0);
+        BeginCommand();
+        LoadSample(file);
+        EndCommand();
+        AfterCommandWhilePlaying();
+        EXPECT_TRUE(BackgroundPlaying());
+        EXPECT_EQ(UndoSteps(), 1u);
+        Run("wait 75\n");  // past the next pass's start (68 pictures a pass)
+        from = headless::CapturedAudio().size();
+        Run("wait 70\n");
+        EXPECT_TRUE(quiet(from)) << standard;
+        // Undone, the old sample sounds again.
+        Run("key ctrl-z\nwait 75\n");
+        from = headless::CapturedAudio().size();
+        Run("wait 30\n");
+        EXPECT_FALSE(quiet(from)) << standard;
+        StopBackgroundPlay();
+    }
+    UseStandardEngine = false;
 }
 
 TEST_F(BackgroundPlayTest, RecordPlacesNotesOnTheNearerRowAsOneUndoStepEach) {

@@ -141,3 +141,7 @@ void StartStandardVoice(int channel, int instrument, uint8_t note) {
     OneVoice = {true, channel, instrument, note};
     platform::AudioUnlock();
 }
+
+void RefreshStandardInstrumentLocked(int number) {
+    if (Player && Playing != 0) Player->PrepareInstrument(number);
+}
