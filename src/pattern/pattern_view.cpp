@@ -19,6 +19,8 @@ constexpr const char* HexDigits = "0123456789ABCDEF";
 
 constexpr int VisibleLines = 7;
 constexpr int CentreLine = 3;
+constexpr uint8_t PlayMarkFore = 13;  // the playing row on the centre line
+constexpr uint8_t PlayMarkBack = 1;   // elsewhere
 
 char Hex(int nibble) {
     return HexDigits[nibble & 15];
@@ -102,6 +104,13 @@ void DrawPatternView() {
                 onPattern ? CellText(TheModule->patterns[CurrentPattern][r][t]) : std::string(12, ' ');
             TextFore = j == CentreLine ? 14 : 15;
             TextBack = j == CentreLine ? 5 : 0;
+            if (PlayMarkRow >= 0 && r == PlayMarkRow && CurrentPattern == PlayMarkPattern) {
+                // The band stays on the centre row, under the edit cursor.
+                if (j == CentreLine)
+                    TextFore = PlayMarkFore;
+                else
+                    TextBack = PlayMarkBack;
+            }
             if (blockHere && t == BlockTrack && r >= blockLow && r <= blockHigh) TextFore = 10;
             DrawText(static_cast<int16_t>(28 + 72 * t), static_cast<int16_t>(91 + 8 * j), text);
         }

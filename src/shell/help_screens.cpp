@@ -18,7 +18,7 @@ namespace {
 // to them and from the last of them back to page 0, while "Previous" on page 0 still shows
 // page 15, as it did before they came.
 constexpr int ReferencePageCount = 16;
-constexpr int PageCount = 18;
+constexpr int PageCount = 19;
 constexpr int16_t LineX = 72;
 
 struct HelpLine {
@@ -47,9 +47,10 @@ constexpr std::array<std::string_view, PageCount> PageTitles = {
     "",                                 // 15
     "< AUTRES COMMANDES DE L'EDITEUR >", // 16
     "< AUTRES COMMANDES DES SAMPLES >", // 17
+    "< COMPOSER EN JOUANT >",           // 18
 };
 
-constexpr std::array<HelpLine, 115> HelpLines = {{
+constexpr std::array<HelpLine, 126> HelpLines = {{
     { 0,  64, "<F2>/<F3> SAVE/LOAD THE MODULE"},
     { 0,  72, "        PRESS <F10> TO SELECT MASK"},
     { 0,  88, "<F4>    PLAY THE CURRENT MODULE"},
@@ -165,6 +166,17 @@ constexpr std::array<HelpLine, 115> HelpLines = {{
     {17, 104, "  <X> CUT       <C> COPY      <V> PASTE"},
     {17, 112, "  <K> CROP      <R> REVERSE"},
     {17, 120, "  <I> FADE IN   <O> FADE OUT  <N> NORMALISE"},
+    {18,  64, "<CTRL-F4>/<CTRL-F5> PLAY SONG/PATTERN ROUND"},
+    {18,  72, "    WHILE YOU EDIT; <ESC> OR THE KEY STOPS"},
+    {18,  80, "<CTRL-F7> FOLLOW ON/OFF  <CTRL-F6> RECORD"},
+    {18,  88, "  RECORD: <A>..<G> TO THE PLAYING ROW,"},
+    {18,  96, "  <1>..<7> THEIR OCTAVE"},
+    {18, 104, "<ALT-M> MUTE TRACK  <ALT-S> SOLO TRACK"},
+    {18, 112, "<INS> INSERT ROW  <SHIFT-INS> IN ALL 4"},
+    {18, 120, "<SHIFT-DEL> DELETE THE ROW IN ALL 4"},
+    {18, 128, "<ALT-L> BLOCK VOLUME SCALE (PERCENT)"},
+    {18, 136, "<ALT-I> INTERPOLATE THE BLOCK'S PARAMETER"},
+    {18, 144, "<CTRL-F8>/<CTRL-F9> FINETUNE DOWN/UP"},
 }};
 // clang-format on
 

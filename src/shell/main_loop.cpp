@@ -20,6 +20,8 @@
 #include "platform/console.h"
 #include "platform/input.h"
 #include "playscreen/play_screen.h"
+#include "shell/background_play.h"
+#include "shell/compose_keys.h"
 #include "shell/help_screens.h"
 #include "shell/main_screen.h"
 #include "shell/module_commands.h"
@@ -220,36 +222,45 @@ void DispatchEvent(EventCode code) {
         StopNotePreview();
         RestoreTitle();
     }
+    BeforeCommandWhilePlaying(code);
     BeginCommand();
     // A left click and Enter both act on the control under the pointer.
     if (code == LeftClick || code == KeyEnter)
         DispatchClick(ClickCommands);
     else if (code == RightClick)
         DispatchClick(RightClickCommands);
-    else
-        DispatchKey(KeyCommands, code);
+    else if (!RecordKey(code) && !DispatchKey(KeyCommands, code))
+        DispatchComposeKey(code);
     EndCommand();
+    AfterCommandWhilePlaying();
 }
 
 void MainLoopStep() {
     DrawEditCursor(9);
     ShiftWasDown = ShiftDown;
-    EventCode code = TitleNoteShown() ? PollEventOrDropWithin(TitleNoteMsLeft) : PollEventOrDrop();
+    const bool background = BackgroundPlaying();
+    EventCode code = background         ? PollWhilePlaying()
+                     : TitleNoteShown() ? PollEventOrDropWithin(TitleNoteMsLeft)
+                                        : PollEventOrDrop();
     if (code == TimedOut) {
-        RestoreTitle();
+        if (!background) RestoreTitle();
         return;
     }
     if (code == FileDropped) {
         DrawEditCursor(5);
         StopNotePreview();
+        BeforeCommandWhilePlaying(code);
         BeginCommand();
         LoadDroppedModule();
         EndCommand();
+        AfterCommandWhilePlaying();
         return;
     }
     ShiftDown = platform::ShiftState();
     // Shift is part of these keys: they mark no block.
     if (code == KeyShiftF4 || code == KeyShiftF5) ShiftDown = false;
+    InsDelShifted = (code == KeyIns || code == KeyDel) && ShiftDown;
+    if (InsDelShifted) ShiftDown = false;
     if (ShiftDown && !ShiftWasDown) {
         // A Shift key went down since the last event: a block starts at the cursor.
         BlockTrack = CurrentTrack;

@@ -11,6 +11,7 @@
 #include "module/editor_state.h"
 #include "pattern/pattern_view.h"
 #include "pattern/sequence.h"
+#include "shell/track_mutes.h"
 
 const std::string_view TitleText = "< THE ORVANE v 2.41 BY ITS DEVELOPERS >";
 
@@ -127,6 +128,7 @@ void DrawMainScreen() {
     DrawModuleNameField();
     DrawSequence();
     DrawFileNameField();
+    DrawTrackTitles(true);
 }
 
 // A name longer than the field shows the file's own name, or the end of it, so one sees which

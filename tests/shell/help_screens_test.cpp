@@ -89,6 +89,8 @@ TEST_F(HelpTest, EnterWalksTheSixteenPagesThenOursBackToTheFirst) {
     page = PictureAfter("key f1\n" + Enters(17));
     EXPECT_EQ(TextIn(page, 97, 54, 32), AsShown("< AUTRES COMMANDES DES SAMPLES >"));
     page = PictureAfter("key f1\n" + Enters(18));
+    EXPECT_EQ(TextIn(page, 117, 54, 22), AsShown("< COMPOSER EN JOUANT >"));
+    page = PictureAfter("key f1\n" + Enters(19));
     ExpectLine(page, 64, "<F2>/<F3> SAVE/LOAD THE MODULE");
 }
 
@@ -144,6 +146,16 @@ TEST_F(HelpTest, ExitGivesBackTheMainScreenExactly) {
         headless::SetMouseButtons(0);
     }
     EXPECT_TRUE(ModuleSaved);
+}
+
+TEST_F(HelpTest, ThePageOfComposingWhileItPlaysNamesItsKeys) {
+    const auto page = PictureAfter("key f1\n" + Enters(18));
+    std::string text;
+    for (int y = 64; y <= 144; y += 8) text += TextIn(page, 72, y, 44) + "\n";
+    EXPECT_TRUE(Plain(page, 248, 64, 250, 150, 7));
+    for (const char* key : {"<CTRL-F4>", "<CTRL-F5>", "<ESC>", "<CTRL-F7>", "<CTRL-F6>", "<ALT-M>", "<ALT-S>",
+                            "<INS>", "<SHIFT-INS>", "<SHIFT-DEL>", "<ALT-L>", "<ALT-I>", "<CTRL-F8>", "<CTRL-F9>"})
+        EXPECT_NE(text.find(AsShown(key)), std::string::npos) << key;
 }
 
 }  // namespace

@@ -26,6 +26,13 @@ std::unique_ptr<standard::StandardPlayer> Player;
 Module* PlayerModule = nullptr;
 uint16_t PublishedRow, PublishedPosition;
 std::atomic<bool> HandStarted{false};
+// A note started on one channel, taken at the next buffer; written under the lock.
+struct VoiceStart {
+    bool pending = false;
+    int channel = 0, instrument = 0;
+    uint8_t note = 0;
+};
+VoiceStart OneVoice;
 
 void Publish() {
     const standard::StandardPlayer& p = *Player;
@@ -49,6 +56,12 @@ void FollowForeground() {
     const uint16_t row = PlayRow, position = PlayPosition;
     if (row != PublishedRow || position != PublishedPosition) p.Restart(position, row);
     for (int q = 0; q < VoiceCount; ++q) p.Mute(q, Channels[q].volumeMask == 0);
+    if (OneVoice.pending) {
+        OneVoice.pending = false;
+        const int volume = Instrument(*PlayerModule, OneVoice.instrument).volume & 0xFF;
+        p.StartSample(OneVoice.channel, OneVoice.instrument, NoteToPeriod(OneVoice.note),
+                      std::min(volume, int{MaxInstrumentVolume}));
+    }
     if (HandStarted.exchange(false)) {
         for (int q = 0; q < VoiceCount; ++q) {
             const Voice& v = Voices[q];
@@ -123,4 +136,15 @@ void StopStandardPlayback() {
 
 void VoicesStartedByHand() {
     HandStarted = true;
+}
+
+void StartStandardVoice(int channel, int instrument, uint8_t note) {
+    if (channel < 0 || channel >= VoiceCount || instrument < 1 || instrument > InstrumentCount) return;
+    platform::AudioLock();
+    OneVoice = {true, channel, instrument, note};
+    platform::AudioUnlock();
+}
+
+void RefreshStandardInstrumentLocked(int number) {
+    if (Player && Playing != 0) Player->PrepareInstrument(number);
 }

@@ -16,3 +16,10 @@ void StopStandardPlayback();
 
 // The sample test has written the four voices by hand: they sound from their start.
 void VoicesStartedByHand();
+
+// Sounds note (octave * 16 + semitone) of instrument on one channel from the sample's start, at
+// the next buffer (a note recorded while the song plays); the other channels play on.
+void StartStandardVoice(int channel, int instrument, uint8_t note);
+// Instrument number (1..31) of the song playing changed: the player takes it again. Called with
+// the audio lock held (the song's record is being written under it); nothing when not playing.
+void RefreshStandardInstrumentLocked(int number);

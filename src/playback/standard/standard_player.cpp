@@ -209,32 +209,7 @@ StandardPlayer::StandardPlayer(const Module& m, const PlayerOptions& options, co
     options_.rateHz = std::clamp(options_.rateHz, MinRateHz, MaxRateHz);
     options_.separationPercent = std::clamp(options_.separationPercent, 0, 100);
 
-    for (int i = 1; i <= InstrumentCount; ++i) {
-        const InstrumentRecord& inst = Instrument(m, i);
-        PreparedSample& s = samples_[i];
-        s.volume = std::min(inst.volume & 0xFF, MaxVolume);
-        const int finetune = (inst.volume >> 8) & 0x0F;
-        s.finetune = finetune >= 8 ? finetune - 16 : finetune;
-        const int8_t* bytes = SampleBytes(inst.sampleSegment);
-        const uint32_t length = bytes != nullptr ? inst.length : 0;
-        // The repeat counts words. Some old files give its start in bytes: where the repeat in
-        // words would pass the sample's end and in bytes would not, it is read so.
-        uint32_t repeatStart = uint32_t{inst.repeatStart} * 2;
-        const uint32_t repeatLength = uint32_t{inst.repeatLength} * 2;
-        if (repeatStart + repeatLength > length && inst.repeatStart + repeatLength <= length)
-            repeatStart = inst.repeatStart;
-        s.repeats = inst.repeatLength > 1 && repeatStart < length;
-        s.end = s.repeats ? std::min(repeatStart + repeatLength, length) : length;
-        s.repeatStart = s.repeats ? repeatStart : 0;
-        if (s.end < 2) s.repeats = false;
-        s.data.assign(s.end + 2, 0);
-        for (uint32_t k = 0; k < s.end; ++k) s.data[k] = static_cast<int16_t>(bytes[k] * 256);
-        if (s.repeats) {
-            // What follows the repeat's last sample is its first, for interpolation.
-            s.data[s.end] = s.data[s.repeatStart];
-            s.data[s.end + 1] = s.data[std::min(s.repeatStart + 1, s.end - 1)];
-        }
-    }
+    for (int i = 1; i <= InstrumentCount; ++i) PrepareInstrument(i);
 
     // Slides stop at the format's three octaves, or at the song's own notes beyond them.
     // A song that uses none of the later trackers' commands (7, 8, 9, E other than the filter,
@@ -301,6 +276,34 @@ int StandardPlayer::Pattern() const {
 
 const std::array<int, NoteCount>& TunedTable(int finetune) {
     return Periods().periods[static_cast<size_t>(Clamp(finetune, -8, 7) + 8)];
+}
+
+void StandardPlayer::PrepareInstrument(int i) {
+    if (i < 1 || i > InstrumentCount) return;
+    const InstrumentRecord& inst = Instrument(module_, i);
+    PreparedSample& s = samples_[i];
+    s.volume = std::min(inst.volume & 0xFF, MaxVolume);
+    const int finetune = (inst.volume >> 8) & 0x0F;
+    s.finetune = finetune >= 8 ? finetune - 16 : finetune;
+    const int8_t* bytes = SampleBytes(inst.sampleSegment);
+    const uint32_t length = bytes != nullptr ? inst.length : 0;
+    // The repeat counts words. Some old files give its start in bytes: where the repeat in
+    // words would pass the sample's end and in bytes would not, it is read so.
+    uint32_t repeatStart = uint32_t{inst.repeatStart} * 2;
+    const uint32_t repeatLength = uint32_t{inst.repeatLength} * 2;
+    if (repeatStart + repeatLength > length && inst.repeatStart + repeatLength <= length)
+        repeatStart = inst.repeatStart;
+    s.repeats = inst.repeatLength > 1 && repeatStart < length;
+    s.end = s.repeats ? std::min(repeatStart + repeatLength, length) : length;
+    s.repeatStart = s.repeats ? repeatStart : 0;
+    if (s.end < 2) s.repeats = false;
+    s.data.assign(s.end + 2, 0);
+    for (uint32_t k = 0; k < s.end; ++k) s.data[k] = static_cast<int16_t>(bytes[k] * 256);
+    if (s.repeats) {
+        // What follows the repeat's last sample is its first, for interpolation.
+        s.data[s.end] = s.data[s.repeatStart];
+        s.data[s.end + 1] = s.data[std::min(s.repeatStart + 1, s.end - 1)];
+    }
 }
 
 int StandardPlayer::NotePeriod(int noteIndex, int finetune) const {

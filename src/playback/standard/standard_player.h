@@ -118,6 +118,9 @@ public:
     // Sounds instrument (1..31) on channel c at the pitch of period, at volume 0..64, from its
     // start, as a note on its own (the sample test).
     void StartSample(int c, int instrument, int period, int volume);
+    // Takes instrument i (1..31) from the module again, its sample, volume, finetune and repeat:
+    // it changed while the song plays. A channel sounding it goes on from where it is.
+    void PrepareInstrument(int i);
     // The pitch a channel sounds, in Hz (0 when silent).
     double ChannelHz(int c) const;
     // Byte k of instrument's sample (1..31) as it plays now: EFx inverts bytes of the repeat in
