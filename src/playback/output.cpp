@@ -214,7 +214,8 @@ void StartPlayback(Module& m) {
     if (Playing != 0 || OutputDevice > DeviceSoundBlaster) return;
     // The design's engine plays four channels; a song of any other count plays through the
     // standard engine.
-    if (UseStandardEngine || (&m == TheModule && TheSongChannels.count != TrackCount)) {
+    const SongChannels* channels = ChannelsOfSong(m);
+    if (UseStandardEngine || (channels != nullptr && channels->count != TrackCount)) {
         StartStandardPlayback(m);
         return;
     }

@@ -34,6 +34,7 @@ enum class Mode { Off, Song, Pattern };
 Mode Now = Mode::Off;
 // The song the player plays: a copy of the editor's, holding the blocks of its instruments.
 std::unique_ptr<Module> PlayerSong;
+SongChannels PlayerChannels;  // the song's channels past four, as the player plays them
 // Blocks the player's song let go of while a voice may still sound them; freed once no voice
 // names them, or when the play ends.
 std::vector<uint16_t> HeldBlocks;
@@ -107,6 +108,7 @@ void FreeUnsoundedBlocks(bool all) {
 
 void ReleasePlayerSong() {
     if (!PlayerSong) return;
+    SetSongCopy(nullptr, nullptr, nullptr);
     FreeAllSamples(*PlayerSong);
     PlayerSong.reset();
     FreeUnsoundedBlocks(true);
@@ -128,7 +130,8 @@ void CopyChangesToPlayer() {
     // The pattern played on its own keeps its own order table.
     const bool orders = Now == Mode::Song && from.orders != to.orders;
     const bool counts = from.patternCount != to.patternCount || from.restartByte != to.restartByte;
-    if (instruments.empty() && patterns.empty() && !orders && !counts) return;
+    const bool channels = !(PlayerChannels == TheSongChannels);
+    if (instruments.empty() && patterns.empty() && !orders && !counts && !channels) return;
 
     for (int i : instruments) platform::BlockRetain(from.instruments[i].sampleSegment);
     std::vector<uint16_t> released;
@@ -140,6 +143,9 @@ void CopyChangesToPlayer() {
     }
     for (int p : patterns) std::memcpy(to.patterns[p], from.patterns[p], sizeof(Pattern));
     if (orders) to.orders = from.orders;
+    // A load stops the play first, so the count stays; only cells change.
+    if (channels && PlayerChannels.count == TheSongChannels.count)
+        std::copy(TheSongChannels.cells.begin(), TheSongChannels.cells.end(), PlayerChannels.cells.begin());
     to.patternCount = from.patternCount;
     to.restartByte = from.restartByte;
     platform::AudioUnlock();
@@ -196,6 +202,8 @@ void Start(Mode mode) {
     PlayerSong = std::make_unique<Module>(*TheModule);
     for (const InstrumentRecord& inst : PlayerSong->instruments) platform::BlockRetain(inst.sampleSegment);
     if (mode == Mode::Pattern) SongOfOnePattern(PlayerSong->orders, CurrentPattern);
+    PlayerChannels = TheSongChannels;
+    SetSongCopy(PlayerSong.get(), TheSongExtras, &PlayerChannels);
     LoopPlay.store(true, Relaxed);
     StartPlayback(*PlayerSong);
     if (Playing.load() == 0) {

@@ -26,6 +26,9 @@ std::unique_ptr<standard::StandardPlayer> Player;
 Module* PlayerModule = nullptr;
 uint16_t PublishedRow, PublishedPosition;
 std::atomic<bool> HandStarted{false};
+const Module* SongCopy = nullptr;
+std::shared_ptr<const SongExtras> SongCopyExtras;
+const SongChannels* SongCopyChannels = nullptr;
 // A note started on one channel, taken at the next buffer; written under the lock.
 struct VoiceStart {
     bool pending = false;
@@ -97,12 +100,10 @@ void StandardOutput(int16_t* out, int count) {
 void StartStandardPlayback(Module& m) {
     if (Playing != 0) return;
     // The song's extras are the song's alone, not those of a test song.
-    const bool isSong = &m == TheModule;
-    std::shared_ptr<const SongExtras> extras = isSong ? TheSongExtras : nullptr;
+    std::shared_ptr<const SongExtras> extras = ExtrasOfSong(m);
     standard::PlayerOptions options;
     options.rateHz = std::clamp(platform::AudioDeviceRateHz(), standard::MinRateHz, standard::MaxRateHz);
-    auto player = std::make_unique<standard::StandardPlayer>(m, options, extras.get(),
-                                                             isSong ? &TheSongChannels : nullptr);
+    auto player = std::make_unique<standard::StandardPlayer>(m, options, extras.get(), ChannelsOfSong(m));
     // The tool's --loops; the program plays the song once, to where it comes back, or with
     // loop play round and round.
     player->SetPasses(LoopPlay ? std::numeric_limits<int>::max()
@@ -132,6 +133,23 @@ void StopStandardPlayback() {
     Extras.reset();
     PlayerModule = nullptr;
     platform::AudioUnlock();
+}
+
+void SetSongCopy(const Module* copy, std::shared_ptr<const SongExtras> extras, const SongChannels* channels) {
+    SongCopy = copy;
+    SongCopyExtras = std::move(extras);
+    SongCopyChannels = channels;
+}
+
+// The song's extras are the song's alone, not those of a test song.
+std::shared_ptr<const SongExtras> ExtrasOfSong(const Module& m) {
+    if (&m == TheModule) return TheSongExtras;
+    return &m == SongCopy ? SongCopyExtras : nullptr;
+}
+
+const SongChannels* ChannelsOfSong(const Module& m) {
+    if (&m == TheModule) return &TheSongChannels;
+    return &m == SongCopy ? SongCopyChannels : nullptr;
 }
 
 void VoicesStartedByHand() {

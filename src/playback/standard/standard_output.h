@@ -3,10 +3,22 @@
 // and volume, Playing) follows it, so the play screen and the sample screens work as they do
 // with the design's engine.
 #pragma once
+#include <memory>
+
 #include "module/module.h"
 
 // The program plays through the standard engine (chosen on its command line); false by default.
 extern bool UseStandardEngine;
+
+struct SongExtras;
+struct SongChannels;
+// A copy of the song played in its place (background play's own) with the song's extras and
+// a copy of its channels; nullptr copy: none. The copy's channels are written only under the
+// audio lock while it plays.
+void SetSongCopy(const Module* copy, std::shared_ptr<const SongExtras> extras, const SongChannels* channels);
+// The extras and channels of the song m is, or nullptr: TheModule's, or those of the copy.
+std::shared_ptr<const SongExtras> ExtrasOfSong(const Module& m);
+const SongChannels* ChannelsOfSong(const Module& m);
 
 // Starts the standard engine on m, as StartPlayback does for the design's (called by it). The
 // song's extras (TheSongExtras) give what the module lacks when m is the song.
