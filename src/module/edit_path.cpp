@@ -114,10 +114,12 @@ void PutRegion(Module& to, const Module& from, int r) {
 // What the cursor shows: where an undo or redo brings it back.
 struct View {
     uint8_t pattern, row, track, subColumn, instrument, position;
+    uint8_t firstShown;  // the channel in track 0
 };
 
 View CurrentView() {
-    return {CurrentPattern, CurrentRow, CurrentTrack, SubColumn, CurrentInstrument, SequencePosition};
+    return {CurrentPattern,    CurrentRow,       CurrentTrack,     SubColumn,
+            CurrentInstrument, SequencePosition, FirstShownChannel};
 }
 
 // The names of the song's file, which a load changes with the song.
@@ -315,8 +317,9 @@ bool AllSaved(const History& h) {
 void MoveView(const Step& step) {
     View v = step.view;
     int firstPattern = -1;
-    uint32_t firstCell = 0;
+    int firstRow = 0, firstChannel = 0;
     bool patternShown = false;
+    const int cursorChannel = v.firstShown + v.track;
     int firstInstrument = -1;
     bool instrumentShown = false;
     int firstOrder = -1;
@@ -327,10 +330,13 @@ void MoveView(const Step& step) {
             const int p = c.region - FirstPatternRegion;
             if (firstPattern < 0) {
                 firstPattern = p;
-                firstCell = static_cast<uint32_t>(within / CellBytes);
+                firstRow = static_cast<int>(within / CellBytes / TrackCount);
+                firstChannel = static_cast<int>(within / CellBytes % TrackCount);
             }
-            const size_t cursor = (static_cast<size_t>(v.row) * TrackCount + v.track) * CellBytes;
-            if (p == v.pattern && cursor + CellBytes > within && cursor < within + c.size)
+            const size_t cursor =
+                (static_cast<size_t>(v.row) * TrackCount + static_cast<size_t>(cursorChannel)) * CellBytes;
+            if (p == v.pattern && cursorChannel < TrackCount && cursor + CellBytes > within &&
+                cursor < within + c.size)
                 patternShown = true;
         } else if (IsInstrument(c.region)) {
             const int n = c.region - FirstInstrumentRegion + 1;
@@ -345,16 +351,36 @@ void MoveView(const Step& step) {
             }
         }
     }
+    // Cells past the module's four tracks, when no cell of the module changed.
+    const int wide = WideChannels(TheSongChannels);
+    if (firstPattern < 0 && !step.wideChanges.empty() && wide > 0) {
+        const WideChange& w = step.wideChanges.front();
+        const int row = static_cast<int>(w.first) / wide;
+        const int channel = TrackCount + static_cast<int>(w.first) % wide;
+        if (!(w.pattern == v.pattern && row == v.row && channel == cursorChannel)) {
+            firstPattern = w.pattern;
+            firstRow = row;
+            firstChannel = channel;
+        } else {
+            patternShown = true;
+        }
+    }
     if (firstPattern >= 0 && !patternShown) {
         v.pattern = static_cast<uint8_t>(firstPattern);
-        v.row = static_cast<uint8_t>(firstCell / TrackCount);
-        v.track = static_cast<uint8_t>(firstCell % TrackCount);
+        v.row = static_cast<uint8_t>(firstRow);
+        // The channel in view: the tracks shown move to it when it is not among them.
+        if (firstChannel < v.firstShown || firstChannel >= v.firstShown + TrackCount)
+            v.firstShown =
+                static_cast<uint8_t>(std::min(firstChannel, std::max(EditorChannels() - TrackCount, 0)));
+        v.track = static_cast<uint8_t>(firstChannel - v.firstShown);
     }
     if (firstInstrument >= 0 && !instrumentShown) v.instrument = static_cast<uint8_t>(firstInstrument);
     if (firstOrder >= 0 && !orderShown) v.position = static_cast<uint8_t>(firstOrder);
     CurrentPattern = v.pattern;
     CurrentRow = v.row;
     CurrentTrack = v.track;
+    FirstShownChannel = v.firstShown;
+    KeepShownChannels();
     SubColumn = v.subColumn;
     CurrentInstrument = v.instrument;
     SequencePosition = v.position;

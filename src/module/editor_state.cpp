@@ -17,6 +17,7 @@ uint8_t CurrentPattern;
 uint8_t CurrentRow;
 uint8_t SubColumn;
 uint8_t CurrentTrack;
+uint8_t FirstShownChannel;
 bool ShiftDown;
 bool ShiftWasDown;
 int16_t BlockPattern;
@@ -44,6 +45,7 @@ void InitEditorState() {
     CurrentRow = 0;
     SubColumn = 0;
     CurrentTrack = 0;
+    FirstShownChannel = 0;
     ShiftDown = false;
     ShiftWasDown = false;
     BlockPattern = -1;
@@ -58,6 +60,12 @@ void InitEditorState() {
     RangeLast = 0;
     EditStep = 0;
     NotePreview = false;
+}
+
+void KeepShownChannels() {
+    const int last = EditorChannels() - TrackCount;
+    if (FirstShownChannel > last) FirstShownChannel = static_cast<uint8_t>(last);
+    if (BlockTrack >= EditorChannels()) BlockTrack = BlockPattern = -1;
 }
 
 void ResetEditorState() {

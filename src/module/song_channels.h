@@ -46,6 +46,12 @@ inline const PatternCell& CellAt(const Module& m, const SongChannels& s, int pat
                                        TrackCount)];
 }
 
+// The song given count channels (1..32): the cells of the channels it keeps stay, those of the
+// channels it drops are gone (the module's tracks past a count below four are emptied).
+void ResizeChannels(Module& m, SongChannels& s, int count);
+// Whether a channel from count on holds anything (what ResizeChannels(count) would drop).
+bool HoldsAnythingFrom(const Module& m, const SongChannels& s, int count);
+
 // The channels a song plays and is written with: its count, or four when it has fewer but
 // notes were put into the module's tracks past them.
 int ChannelsInUse(const Module& m, const SongChannels& s);

@@ -96,12 +96,14 @@ void DrawPatternView() {
     const bool blockHere = CurrentPattern == BlockPattern;
     const int blockLow = BlockBeginRow < BlockEndRow ? BlockBeginRow : BlockEndRow;
     const int blockHigh = BlockBeginRow < BlockEndRow ? BlockEndRow : BlockBeginRow;
+    KeepShownChannels();
     for (int t = 0; t < TrackCount; ++t) {
+        const int channel = FirstShownChannel + t;
         for (int j = 0; j < VisibleLines; ++j) {
             const int r = CurrentRow + j - CentreLine;
             const bool onPattern = r >= 0 && r < RowsPerPattern;
             const std::string text =
-                onPattern ? CellText(TheModule->patterns[CurrentPattern][r][t]) : std::string(12, ' ');
+                onPattern ? CellText(SongCell(CurrentPattern, r, channel)) : std::string(12, ' ');
             TextFore = j == CentreLine ? 14 : 15;
             TextBack = j == CentreLine ? 5 : 0;
             if (PlayMarkRow >= 0 && r == PlayMarkRow && CurrentPattern == PlayMarkPattern) {
@@ -111,7 +113,7 @@ void DrawPatternView() {
                 else
                     TextBack = PlayMarkBack;
             }
-            if (blockHere && t == BlockTrack && r >= blockLow && r <= blockHigh) TextFore = 10;
+            if (blockHere && channel == BlockTrack && r >= blockLow && r <= blockHigh) TextFore = 10;
             DrawText(static_cast<int16_t>(28 + 72 * t), static_cast<int16_t>(91 + 8 * j), text);
         }
     }

@@ -26,12 +26,26 @@ int InstrumentVolume(const Module& m, int instrument) {
 // that exist; its rows lowest first.
 bool MarkedBlock(int& first, int& last) {
     if (BlockBeginRow < 0 || BlockEndRow < 0) return false;
-    if (BlockTrack < 0 || BlockTrack >= TrackCount) return false;
+    if (BlockTrack < 0 || BlockTrack >= EditorChannels()) return false;
     if (BlockPattern < 0 || BlockPattern >= TheModule->patternCount || BlockPattern >= MaxPatterns)
         return false;
     first = std::min<int>(BlockBeginRow, BlockEndRow);
     last = std::min<int>(std::max<int>(BlockBeginRow, BlockEndRow), LastRowIndex);
     return first <= LastRowIndex;
+}
+
+// Runs tool(pattern, track) on the song's channel in pattern p: a channel past the module's
+// four tracks as track 0 of a pattern of its own, copied in and back.
+template <typename Tool>
+void OnChannel(int p, int channel, Tool tool) {
+    if (channel < TrackCount) {
+        tool(TheModule->patterns[p], channel);
+        return;
+    }
+    static Pattern column;
+    for (int r = 0; r < RowsPerPattern; ++r) column[r][0] = SongCell(p, r, channel);
+    tool(column, 0);
+    for (int r = 0; r < RowsPerPattern; ++r) SongCell(p, r, channel) = column[r][0];
 }
 
 // The percentage typed into a small window; false on Esc or when nothing numeric was typed.
@@ -122,17 +136,19 @@ bool InterpolateParameters(Pattern& pattern, int track, int first, int last) {
 }
 
 void InsertRowCommand() {
-    InsertRowIn(TheModule->patterns[CurrentPattern], CurrentRow, CurrentTrack);
+    OnChannel(CurrentPattern, CurrentChannel(), [](Pattern& p, int t) { InsertRowIn(p, CurrentRow, t); });
     DrawPatternView();
 }
 
 void InsertRowAllTracksCommand() {
-    for (int t = 0; t < TrackCount; ++t) InsertRowIn(TheModule->patterns[CurrentPattern], CurrentRow, t);
+    for (int c = 0; c < EditorChannels(); ++c)
+        OnChannel(CurrentPattern, c, [](Pattern& p, int t) { InsertRowIn(p, CurrentRow, t); });
     DrawPatternView();
 }
 
 void DeleteRowAllTracksCommand() {
-    for (int t = 0; t < TrackCount; ++t) DeleteRowIn(TheModule->patterns[CurrentPattern], CurrentRow, t);
+    for (int c = 0; c < EditorChannels(); ++c)
+        OnChannel(CurrentPattern, c, [](Pattern& p, int t) { DeleteRowIn(p, CurrentRow, t); });
     DrawPatternView();
 }
 
@@ -142,8 +158,9 @@ void ScaleBlockVolumeCommand() {
     if (!MarkedBlock(first, last)) return;
     int percent = 100;
     if (!AskPercent(percent)) return;
-    ScaleVolumes(*TheModule, TheModule->patterns[BlockPattern], BlockTrack, first, last, percent,
-                 CurrentInstrument);
+    OnChannel(BlockPattern, BlockTrack, [&](Pattern& p, int t) {
+        ScaleVolumes(*TheModule, p, t, first, last, percent, CurrentInstrument);
+    });
     DrawPatternView();
 }
 
@@ -151,6 +168,6 @@ void InterpolateBlockCommand() {
     int first = 0;
     int last = 0;
     if (!MarkedBlock(first, last)) return;
-    InterpolateParameters(TheModule->patterns[BlockPattern], BlockTrack, first, last);
+    OnChannel(BlockPattern, BlockTrack, [&](Pattern& p, int t) { InterpolateParameters(p, t, first, last); });
     DrawPatternView();
 }

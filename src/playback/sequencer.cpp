@@ -3,7 +3,7 @@
 #include <algorithm>
 
 Module* PlayedModule;
-std::atomic<uint8_t> MutedTracks{0};
+std::atomic<uint32_t> MutedTracks{0};
 std::atomic<uint16_t> PlayRow;
 std::atomic<uint16_t> PlayPattern;
 std::atomic<uint16_t> PlayPosition;
@@ -88,7 +88,7 @@ void ApplyCommand(const PatternCell& cell, Voice& v, ChannelEffects& fx, uint16_
 
 // Every channel audible with no slide, the counts of a start and no row seen in this pass.
 void ResetChannelsAndCounters() {
-    const uint8_t muted = MutedTracks.load();
+    const uint32_t muted = MutedTracks.load();
     for (int t = 0; t < VoiceCount; ++t) {
         Channels[t].volumeSlide = 0;
         Channels[t].volumeMask = (muted >> t) & 1 ? 0 : MaxVoiceVolume;

@@ -49,7 +49,7 @@ extern std::array<ChannelEffects, VoiceCount> Channels;
 
 // Tracks muted from the editor (bit t for track t): a start makes them silent (volumeMask 0)
 // and the others audible. None at program start.
-extern std::atomic<uint8_t> MutedTracks;
+extern std::atomic<uint32_t> MutedTracks;
 
 // Counters since the last start: rows the sequencer played and ticks the mixer rendered.
 extern std::atomic<uint32_t> RowsPlayed;

@@ -408,13 +408,14 @@ bool RecordNote(uint8_t note) {
     const PlayedPlace sounding = PlayingPlace();
     const PlayedPlace at = RecordPlace();
     if (at.pattern >= PatternsInUse()) return false;
-    PatternCell& cell = TheModule->patterns[at.pattern][at.row][CurrentTrack];
+    PatternCell& cell = SongCell(at.pattern, at.row, CurrentChannel());
     cell.note = note;
     cell.instrument = CurrentInstrument;
     CopyChangesToPlayer();
     // A note on the row sounding now is past the player: it sounds by hand. One on the next
     // row the player starts itself in a moment.
-    if (at.row == sounding.row && at.pattern == sounding.pattern) SoundNow(CurrentTrack, note);
+    if (at.row == sounding.row && at.pattern == sounding.pattern && CurrentChannel() < VoiceCount)
+        SoundNow(CurrentChannel(), note);
     if (at.pattern == CurrentPattern) DrawPatternView();
     return true;
 }

@@ -21,11 +21,13 @@
 #include "platform/input.h"
 #include "playscreen/play_screen.h"
 #include "shell/background_play.h"
+#include "shell/channel_keys.h"
 #include "shell/compose_keys.h"
 #include "shell/help_screens.h"
 #include "shell/main_screen.h"
 #include "shell/module_commands.h"
 #include "shell/song_to_wav.h"
+#include "shell/track_mutes.h"
 
 namespace {
 
@@ -97,7 +99,7 @@ void ToggleNotePreview() {
 // holds sounds when the key was a note's: a letter, an octave digit, or "#" or "-" that took.
 void EnterWithPreview(EventCode code, void (*edit)(EventCode)) {
     const bool noteColumn = SubColumn == 0;
-    const PatternCell& cell = TheModule->patterns[CurrentPattern][CurrentRow][CurrentTrack];
+    const PatternCell& cell = SongCell(CurrentPattern, CurrentRow, CurrentChannel());
     const uint8_t before = cell.note;
     edit(code);  // with an edit step the cursor moves on; cell stays the one typed into
     if (!NotePreview || !noteColumn) return;
@@ -229,8 +231,8 @@ void DispatchEvent(EventCode code) {
         DispatchClick(ClickCommands);
     else if (code == RightClick)
         DispatchClick(RightClickCommands);
-    else if (!RecordKey(code) && !DispatchKey(KeyCommands, code))
-        DispatchComposeKey(code);
+    else if (!RecordKey(code) && !DispatchKey(KeyCommands, code) && !DispatchComposeKey(code))
+        DispatchChannelKey(code);
     EndCommand();
     AfterCommandWhilePlaying();
 }
@@ -263,15 +265,18 @@ void MainLoopStep() {
     if (InsDelShifted) ShiftDown = false;
     if (ShiftDown && !ShiftWasDown) {
         // A Shift key went down since the last event: a block starts at the cursor.
-        BlockTrack = CurrentTrack;
+        BlockTrack = static_cast<int16_t>(CurrentChannel());
         BlockPattern = CurrentPattern;
         BlockBeginRow = CurrentRow;
         BlockEndRow = CurrentRow;
     }
     code = UpperCase(code);
     DrawEditCursor(5);
+    const uint8_t shownBefore = FirstShownChannel;
     DispatchEvent(code);
-    if (ShiftDown && CurrentTrack == BlockTrack && CurrentPattern == BlockPattern) {
+    // Other channels came into view: the track titles name them.
+    if (FirstShownChannel != shownBefore) DrawTrackTitles();
+    if (ShiftDown && CurrentChannel() == BlockTrack && CurrentPattern == BlockPattern) {
         BlockEndRow = CurrentRow;
         DrawPatternView();
     }

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "module/editor_state.h"
+#include "module/song_extras.h"
 #include "platform/audio.h"
 #include "playback/sequencer.h"
-#include "module/song_extras.h"
 #include "playback/standard/standard_player.h"
 
 bool UseStandardEngine = false;
@@ -59,6 +59,9 @@ void FollowForeground() {
     const uint16_t row = PlayRow, position = PlayPosition;
     if (row != PublishedRow || position != PublishedPosition) p.Restart(position, row);
     for (int q = 0; q < VoiceCount; ++q) p.Mute(q, Channels[q].volumeMask == 0);
+    // Channels past the four voices take their mutes from the editor's.
+    const uint32_t muted = MutedTracks.load();
+    for (int c = VoiceCount; c < p.Channels(); ++c) p.Mute(c, (muted >> c) & 1);
     if (OneVoice.pending) {
         OneVoice.pending = false;
         const int volume = Instrument(*PlayerModule, OneVoice.instrument).volume & 0xFF;

@@ -204,7 +204,8 @@ StandardPlayer::StandardPlayer(const Module& m, const PlayerOptions& options, co
       options_(options),
       extras_(extras),
       wide_(channels),
-      channelCount_(channels != nullptr ? ChannelsInUse(m, *channels) : TrackCount),
+      // Songs of fewer channels play the four all the same, the others silent.
+      channelCount_(channels != nullptr ? std::max(ChannelsInUse(m, *channels), TrackCount) : TrackCount),
       songLength_(StoredSongLength(extras, m)) {
     options_.rateHz = std::clamp(options_.rateHz, MinRateHz, MaxRateHz);
     options_.separationPercent = std::clamp(options_.separationPercent, 0, 100);

@@ -111,7 +111,7 @@ public:
     // Moves to row 0 of order position, as a start does (the song's end is counted anew).
     void Restart(int position, int row);
 
-    // The channels played: the song's, or four.
+    // The channels played: the song's, four at least.
     int Channels() const { return channelCount_; }
     const ChannelState& Channel(int c) const { return channels_[static_cast<size_t>(c)]; }
     void Mute(int c, bool muted) { channels_[static_cast<size_t>(c)].muted = muted; }
