@@ -166,6 +166,8 @@ constexpr std::array<HelpLine, 126> HelpLines = {{
     {17, 104, "  <X> CUT       <C> COPY      <V> PASTE"},
     {17, 112, "  <K> CROP      <R> REVERSE"},
     {17, 120, "  <I> FADE IN   <O> FADE OUT  <N> NORMALISE"},
+    {17, 136, "<CTRL-LEFT>/<CTRL-RIGHT> 4 CHANNELS ON/BACK"},
+    {17, 144, "<ALT-N> THE SONG'S NUMBER OF CHANNELS"},
     {18,  64, "<CTRL-F4>/<CTRL-F5> PLAY SONG/PATTERN ROUND"},
     {18,  72, "    WHILE YOU EDIT; <ESC> OR THE KEY STOPS"},
     {18,  80, "<CTRL-F7> FOLLOW ON/OFF  <CTRL-F6> RECORD"},

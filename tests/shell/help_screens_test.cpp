@@ -107,7 +107,8 @@ TEST_F(HelpTest, OurPagesNameEveryNewerKey) {
           "<CTRL-KD>",    "<ALT-Q>",     "<ALT-A>",      "<CTRL-Q>",     "<CTRL-A>",   "<ALT-C>",
           "<ALT-V>",      "<CTRL-C>",    "<CTRL-V>",     "<SHIFT-F4>",   "<SHIFT-F5>", "<ALT-W>",
           "RIGHT BUTTON", "<CTRL-S>",    "<X> CUT",      "<C> COPY",     "<V> PASTE",  "<K> CROP",
-          "<R> REVERSE",  "<I> FADE IN", "<O> FADE OUT", "<N> NORMALISE"})
+          "<R> REVERSE",  "<I> FADE IN", "<O> FADE OUT", "<N> NORMALISE", "<CTRL-LEFT>", "<CTRL-RIGHT>",
+          "<ALT-N>"})
         EXPECT_NE(text.find(AsShown(key)), std::string::npos) << key;
 }
 
