@@ -50,7 +50,7 @@ constexpr std::array<std::string_view, PageCount> PageTitles = {
     "< COMPOSER EN JOUANT >",           // 18
 };
 
-constexpr std::array<HelpLine, 126> HelpLines = {{
+constexpr std::array<HelpLine, 128> HelpLines = {{
     { 0,  64, "<F2>/<F3> SAVE/LOAD THE MODULE"},
     { 0,  72, "        PRESS <F10> TO SELECT MASK"},
     { 0,  88, "<F4>    PLAY THE CURRENT MODULE"},
