@@ -9,10 +9,11 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
-    // --help needs no window.
+    // --help and --version need no window.
     ProgramOptions programOptions;
     TakeProgramOptions(args, programOptions);
-    if (programOptions.help || !programOptions.bad.empty()) return PrintProgramUsage(programOptions);
+    if (programOptions.help || programOptions.version || !programOptions.bad.empty())
+        return PrintProgramUsage(programOptions);
 
     platform::PlatformOptions options;
     options.display = true;
