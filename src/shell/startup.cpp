@@ -106,16 +106,20 @@ void NoteUnreadModule(const std::string& name) {
 
 }  // namespace
 
-void StartEditor() {
-    InitGraphics();
-    platform::SetBreakCheck(false);
-
+void LoadStartupPalette() {
     // Entries 32..63: red through yellow to green, for the play screen's level bars.
     SetPaletteEntry(32, 63, 0, 7);
     SetPaletteEntry(56, 63, 63, 0);
     PaletteRamp(32, 56);
     SetPaletteEntry(63, 0, 63, 0);
     PaletteRamp(56, 63);
+}
+
+void StartEditor() {
+    InitGraphics();
+    platform::SetBreakCheck(false);
+
+    LoadStartupPalette();
 
     InitEditorState();
     ClearTrackClipboard();

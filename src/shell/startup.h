@@ -27,6 +27,8 @@ std::vector<std::string> TakeProgramOptions(const std::vector<std::string>& args
 // wrong) or the version and gives the exit code, 0 or 2.
 int PrintProgramUsage(const ProgramOptions& options);
 
+// The palette start-up loads over the mode's own: the level bars' ramp (the icons use it too).
+void LoadStartupPalette();
 // Graphics, palette, editor state (the Shift state with it), file name, first load, output option.
 void StartEditor();
 // The whole program on args (args[0] the program's path); ends only through the quit command.
