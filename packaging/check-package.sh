@@ -52,6 +52,14 @@ check "dpkg --root installs it" "${dpkg_root[@]}" -i "$deb"
 usr="$root/usr"
 
 check "desktop-file-validate" desktop-file-validate "$usr/share/applications/orvane.desktop"
+# What a file manager reads to offer the program for a MOD file.
+opens_mod_files() {
+    local apps="$work/applications"
+    mkdir -p "$apps"
+    cp "$usr/share/applications/orvane.desktop" "$apps/"
+    update-desktop-database "$apps" && grep -qx "audio/x-mod=orvane.desktop;" "$apps/mimeinfo.cache"
+}
+check "update-desktop-database: a MOD file opens in orvane" opens_mod_files
 check "appstreamcli validate" appstreamcli validate --no-net "$usr"/share/metainfo/*.metainfo.xml
 # The MIME type alone in a database of its own: the glob and the 31-instrument signature.
 mkdir -p "$work/mime/packages"
@@ -104,6 +112,9 @@ check "it works in that folder" test "$(cat first.log.cwd)" = "$work/home/data/o
 check "and said nothing but that it has no sound" test -z "$(grep -vx "no audio device: playing silently" first.log)"
 cp "$usr/share/orvane/demo.mod" A.MOD
 cp "$usr/share/orvane/demo.mod" B.MOD
+# The desktop entry's command line, as a file manager fills it in for two selected files.
+exec_line="$(sed -n 's/^Exec=//p' "$usr/share/applications/orvane.desktop")"
+check "the desktop entry starts orvane with the files" test "$exec_line" = "orvane %F"
 check "several modules: it starts with the first" started_program several.log "$PWD/A.MOD" "$PWD/B.MOD"
 check "in the folder it was started in" test "$(cat several.log.cwd)" = "$work/run"
 check "and says which it did not open" grep -qx "orvane: one module at a time: $PWD/A.MOD is opened, not $PWD/B.MOD" several.log
