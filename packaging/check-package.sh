@@ -13,10 +13,13 @@ build="${1:-build-package}"
 scripts/install-deps.sh --package
 
 echo "== the package, built in $build"
+# Built as Debian builds its packages: the shared libpng, and the distribution's hardening flags.
 if [[ ! -f $build/build.ninja ]]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF -DORVANE_BENCH=OFF \
-        -DORVANE_STATIC_PNG=OFF >/dev/null
+        -DORVANE_STATIC_PNG=OFF "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+        "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 fi
+build="$(cd "$build" && pwd)"
 rm -f "$build"/orvane_*.deb
 cmake --build "$build" --target package >"$build/package.log" 2>&1 || { cat "$build/package.log"; exit 1; }
 debs=("$build"/orvane_*.deb)
@@ -91,7 +94,7 @@ check "orvane-mod render of the installed demo song" "$usr/bin/orvane-mod" rende
 check "the render is sound" test "$(stat -c %s demo.wav)" -gt 20000
 printf 'wait 10\nshot installed.png\n' >shot.script
 check "orvane-replay runs the installed tracker on the demo song" "$usr/bin/orvane-replay" shot.script -- "$usr/share/orvane/demo.mod"
-(cd "$source_dir/examples" && "$source_dir/$build/tools/orvane-replay" "$work/run/shot.script" -- demo.mod >/dev/null && mv installed.png "$work/run/built.png") || true
+(cd "$source_dir/examples" && "$build/tools/orvane-replay" "$work/run/shot.script" -- demo.mod >/dev/null && mv installed.png "$work/run/built.png") || true
 check "it shows what the built one shows" cmp installed.png built.png
 
 # The tracker itself, as a menu starts it: no module, a user who never ran it.
