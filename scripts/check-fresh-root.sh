@@ -5,8 +5,8 @@
 # does) there under chroot; they install what they need from the Debian mirror. Then it builds
 # the Debian package there (packaging/check-package.sh, which checks it too) and installs it
 # with apt in a second fresh root that has nothing of the build: `orvane --version`, renders of
-# the installed demo song, the tracker started headless, and `apt remove`. Needs root,
-# mmdebstrap and git; takes a while.
+# the installed demo song, the tracker started headless, and `apt remove`. Needs root; installs
+# mmdebstrap and git when they are missing; takes a while.
 # Usage: scripts/check-fresh-root.sh [--package-only] [RELEASE ...]
 #   --package-only: the package's steps alone, without ./run.sh and ./test.sh --clang.
 #   KEEP_ROOT=1 keeps the roots (in /tmp/orvane-root-RELEASE.*) to look around afterwards.
@@ -15,6 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo="$PWD"
 [[ $(id -u) -eq 0 ]] || { echo "check-fresh-root.sh: needs root (mmdebstrap, mount, chroot)" >&2; exit 2; }
+scripts/install-deps.sh --only mmdebstrap git
 for tool in mmdebstrap git chroot mount; do
     command -v "$tool" >/dev/null || { echo "check-fresh-root.sh: needs $tool" >&2; exit 2; }
 done
