@@ -132,6 +132,7 @@ for release in "${releases[@]}"; do
     cp /etc/resolv.conf "$user_root/etc/resolv.conf"
     bind /proc "$user_root/proc"
     bind /dev "$user_root/dev"
+    bind /dev/pts "$user_root/dev/pts"
     in_user_root=(chroot "$user_root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb
                   DEBIAN_FRONTEND=noninteractive)
     if "${in_user_root[@]}" /bin/bash -c '
