@@ -92,6 +92,8 @@ cd "$work/run"
 check "orvane-mod info of the installed demo song" grep -q "FIRST RUN" <("$usr/bin/orvane-mod" info "$usr/share/orvane/demo.mod")
 check "orvane-mod render of the installed demo song" "$usr/bin/orvane-mod" render "$usr/share/orvane/demo.mod" -o demo.wav --seconds 2
 check "the render is sound" test "$(stat -c %s demo.wav)" -gt 20000
+# orvane-mod play hands over to the installed orvane-mod-play beside it.
+check "orvane-mod play of a pattern on SDL's dummy audio" env SDL_AUDIODRIVER=dummy "$usr/bin/orvane-mod" play --pattern 0 "$usr/share/orvane/demo.mod"
 printf 'wait 10\nshot installed.png\n' >shot.script
 check "orvane-replay runs the installed tracker on the demo song" "$usr/bin/orvane-replay" shot.script -- "$usr/share/orvane/demo.mod"
 (cd "$source_dir/examples" && "$build/tools/orvane-replay" "$work/run/shot.script" -- demo.mod >/dev/null && mv installed.png "$work/run/built.png") || true
