@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages the build needs that are not installed yet: what the
 # program and its tools need, and with --tests what the suite and the benchmarks need as well,
-# with --clang the compiler for the suite's second build; with --only just the packages named
+# with --clang the compiler for the suite's second build, with --package what builds the Debian
+# package and checks it (manual pages, validators, lintian); with --only just the packages named
 # (the browser build).
-# Usage: scripts/install-deps.sh [--tests] [--clang] [extra package ...]
+# Usage: scripts/install-deps.sh [--tests] [--clang] [--package] [extra package ...]
 #        scripts/install-deps.sh --only package ...
 set -euo pipefail
 
@@ -12,6 +13,8 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev li
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
 # The sanitizers' run-time libraries come apart from the compiler on newer releases.
 clang_packages=(clang libclang-rt-dev)
+# help2man makes the manual pages from the programs' --help; the rest check what is installed.
+package_packages=(help2man dpkg-dev file desktop-file-utils appstream lintian man-db)
 
 extra=()
 if [[ ${1:-} == --only ]]; then
@@ -23,6 +26,7 @@ else
         case $arg in
             --tests) packages+=("${test_packages[@]}") ;;
             --clang) packages+=("${clang_packages[@]}") ;;
+            --package) packages+=("${package_packages[@]}") ;;
             *) extra+=("$arg") ;;
         esac
     done

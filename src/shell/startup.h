@@ -14,18 +14,21 @@ std::string ModuleFileNameFrom(const std::vector<std::string>& args);
 int OutputOptionFrom(const std::vector<std::string>& args);
 
 // The program's own options, which the design's rules never see: "--engine design|standard"
-// (also "--engine=...") anywhere after the program's path, and "--help".
+// (also "--engine=...") anywhere after the program's path, "--help" and "--version".
 struct ProgramOptions {
     bool standardEngine = false;
     bool help = false;
+    bool version = false;
     std::string bad;  // what is wrong with them, empty when nothing is
 };
 // args without those options, which go into options.
 std::vector<std::string> TakeProgramOptions(const std::vector<std::string>& args, ProgramOptions& options);
-// For --help or options that are wrong: prints the usage (to stderr with what is wrong) and
-// gives the exit code, 0 or 2.
+// For --help, --version or options that are wrong: prints the usage (to stderr with what is
+// wrong) or the version and gives the exit code, 0 or 2.
 int PrintProgramUsage(const ProgramOptions& options);
 
+// The palette start-up loads over the mode's own: the level bars' ramp (the icons use it too).
+void LoadStartupPalette();
 // Graphics, palette, editor state (the Shift state with it), file name, first load, output option.
 void StartEditor();
 // The whole program on args (args[0] the program's path); ends only through the quit command.

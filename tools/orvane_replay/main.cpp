@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orvane_replay/wav_export.h"
+#include "orvane_version.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/startup.h"
@@ -38,10 +39,12 @@ int main(int argc, char** argv) {
     app.add_option("script", scriptPath, "input script (see docs/scripts.md)")->required();
     app.add_option("--wav", wavPath, "write all sound of the run to this WAV file");
     app.add_option("args", programArgs, "the program's command line, after --");
+    app.set_version_flag("--version", std::string("orvane-replay ") + ORVANE_VERSION,
+                         "print the version and exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return app.exit(e);  // --help
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
         std::fprintf(stderr, "orvane-replay: %s (--help tells more)\n", e.what());
         return UsageError;
     }
