@@ -151,6 +151,24 @@ TEST_F(SongExtrasTest, TagsNameTheChannelsAndThoseOfNoneAreRefused) {
     }
 }
 
+TEST_F(SongExtrasTest, AManyChannelFileCutShortIsAFailedRead) {
+    // Eight channels, two patterns named, the file ending inside the second.
+    ModHeader header;
+    header.Song(2, {0, 1}, 120);
+    PutText(header.bytes, 1080, "8CHN");
+    const Bytes pattern(64 * 8 * 4, 0);
+    for (const size_t keep : {size_t{0}, size_t{1}, size_t{2047}}) {
+        Bytes file = Concat({header.bytes, pattern, pattern});
+        file.resize(1084 + 2048 + keep);
+        SongExtras extras;
+        SongChannels channels;
+        EXPECT_FALSE(ReadModuleBytes(file.data(), file.size(), *module, {&extras, &channels})) << keep;
+        EXPECT_EQ(channels.count, 8) << keep;
+        FreeAllSamples(*module);
+        ClearModule(*module);
+    }
+}
+
 TEST_F(SongExtrasTest, AFifteenInstrumentFileKeepsItsCellsAndGetsTheFourChannelHeader) {
     ModHeader header(15);
     header.Song(1, {0}, 120);
