@@ -12,6 +12,8 @@
 #include "playback/standard/standard_player.h"
 
 bool UseStandardEngine = false;
+std::array<std::atomic<uint8_t>, MaxShownChannels> ChannelVolumes{};
+std::atomic<uint8_t> PlayedChannels{0};
 
 namespace {
 
@@ -50,6 +52,13 @@ void Publish() {
         Voices[q].step = static_cast<uint16_t>(std::min(hz * 512 / DesignRateHz, 65535.0));
         Voices[q].volume = static_cast<uint8_t>(std::min(p.Channel(q).outputVolume, int{MaxVoiceVolume}));
     }
+    const int channels = std::min(p.Channels(), MaxShownChannels);
+    for (int c = 0; c < channels; ++c) {
+        const standard::ChannelState& ch = p.Channel(c);
+        ChannelVolumes[static_cast<size_t>(c)].store(
+            static_cast<uint8_t>(ch.active && !ch.muted ? std::clamp(ch.outputVolume, 0, 64) : 0));
+    }
+    PlayedChannels.store(static_cast<uint8_t>(channels));
 }
 
 // What the foreground asked for since the last call: a restart (the play screen's F4 and F5
@@ -133,6 +142,7 @@ void StopStandardPlayback() {
     if (platform::AudioGetWideHandler() == StandardOutput) platform::AudioSetWideHandler(nullptr);
     if (Player) Playing = 0;
     Player.reset();
+    PlayedChannels.store(0);
     Extras.reset();
     PlayerModule = nullptr;
     platform::AudioUnlock();

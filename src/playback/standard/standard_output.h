@@ -3,6 +3,8 @@
 // and volume, Playing) follows it, so the play screen and the sample screens work as they do
 // with the design's engine.
 #pragma once
+#include <array>
+#include <atomic>
 #include <memory>
 
 #include "module/module.h"
@@ -25,6 +27,13 @@ const SongChannels* ChannelsOfSong(const Module& m);
 void StartStandardPlayback(Module& m);
 // Stops it (StopPlayback calls this); also when it is not playing.
 void StopStandardPlayback();
+
+// What every channel of the song playing sounds at: 0..64, 0 while silent; the channels the
+// player plays (0 while the standard engine does not play). For screens that show more than
+// the four voices.
+constexpr int MaxShownChannels = 32;
+extern std::array<std::atomic<uint8_t>, MaxShownChannels> ChannelVolumes;
+extern std::atomic<uint8_t> PlayedChannels;
 
 // The sample test has written the four voices by hand: they sound from their start.
 void VoicesStartedByHand();
