@@ -12,6 +12,7 @@
 #include "module/mod_reader.h"
 #include "module/song_channels.h"
 #include "module/song_extras.h"
+#include "platform/screenshot.h"
 #include "shell/editor_harness.h"
 #include "support/headless_test.h"
 
@@ -135,6 +136,30 @@ TEST_F(WideSongTest, TheChannelCountChangesInOneStepAskingBeforeNotesGo) {
     EXPECT_EQ(std::string(saved.begin() + 1080, saved.begin() + 1084), "10CH");
     EXPECT_EQ(saved[1084 + 7 * 4 + 2], 0x80);  // channel 8's instrument, then two empty channels
     EXPECT_EQ(saved[1084 + 8 * 4 + 2], 0x00);
+}
+
+TEST_F(WideSongTest, ThePlayScreenShowsEveryChannelsLevel) {
+    // Eight channels, a looped note of instrument 1 on channel 7 only (the second bar of the
+    // fourth block), the others silent.
+    std::vector<uint8_t> file(1084 + 64 * 8 * 4 + 64, 0);
+    file[20 + 23] = 32;  // 32 words
+    file[20 + 25] = 64;  // volume 64
+    file[20 + 29] = 32;  // repeat 32 words from the start
+    file[950] = 1;
+    file[951] = 120;
+    std::memcpy(&file[1080], "8CHN", 4);
+    uint8_t* cell = &file[1084 + 7 * 4];
+    cell[0] = 0x00, cell[1] = 0xD6, cell[2] = 0x10;  // C-3, instrument 1
+    for (size_t k = 0; k < 64; ++k) file[1084 + 64 * 8 * 4 + k] = k % 2 ? 40 : 216;
+    Start(file);
+    const std::string shot = (ScratchDir() / "levels.png").string();
+    Run("key f4\nwait 20\nshot " + shot + "\nkey esc\n");
+    std::vector<uint8_t> palette(768);
+    ASSERT_TRUE(platform::ReadIndexedPng(shot, FrameBuffer(), palette.data()));
+    // Block 3 is x 264..311; its bars are 22 pixels apart, 21 wide.
+    EXPECT_EQ(Pixel(266, 72), 0) << "channel 4: silent";
+    EXPECT_EQ(Pixel(266 + 22, 72), 32 + 2 * 14) << "channel 8: at full volume";
+    EXPECT_EQ(Pixel(266 + 22, 59), 32 + 2 * 14);
 }
 
 TEST_F(WideSongTest, AFourChannelSongLooksAndSavesAsBefore) {
