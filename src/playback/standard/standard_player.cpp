@@ -17,7 +17,6 @@ constexpr double PalClockHz = 3546894.6;
 constexpr int Octaves = 6;
 constexpr int NoteCount = Octaves * 12;
 constexpr int LastRowIndex = RowsPerPattern - 1;
-constexpr uint8_t EndMark = 99;
 constexpr int FirstEndMark = MaxPatterns;  // order entries of 60 and more end the song
 constexpr int MaxVolume = 64;
 constexpr int FullPan = 128;
