@@ -310,9 +310,8 @@ void AfterCommandWhilePlaying() {
 namespace {
 
 bool Loads(EventCode code) {
-    constexpr HitRect LoadButton = {48, 188, 87, 196};
     return code == KeyF3 || code == FileDropped ||
-           ((code == LeftClick || code == KeyEnter) && MouseIn(LoadButton));
+           ((code == LeftClick || code == KeyEnter) && MouseIn(LoadButton.Rect()));
 }
 
 bool StopsBackgroundPlay(EventCode code) {
