@@ -160,16 +160,31 @@ TEST_F(SongToWavTest, TheSelectorProposesTheName) {
     EXPECT_EQ(Folder(), (std::set<std::string>{"LONG.MOD", "OLD.WAV", "SHORT.MOD"}));
 }
 
+TEST_F(SongToWavTest, AFileThatIsThereIsReplacedOnlyAfterOui) {
+    std::ofstream("SHORT.WAV") << "old";
+    Start({"orvane", "SHORT.MOD"});
+    // "REMPLACER SHORT.WAV ?": 21 characters in a window 92 wide.
+    const Bytes question = PictureAfter("key alt-w\nkey enter\n");
+    EXPECT_EQ(TextIn(question, 160 - 46 + 4, 68, 21), AsShown("REMPLACER SHORT.WAV ?"));
+    for (const std::string answer : {"key n\n", "key esc\n"}) {
+        Run("key alt-w\nkey enter\n" + answer + "wait 140\n");
+        EXPECT_EQ(FileBytes("SHORT.WAV"), Bytes({'o', 'l', 'd'}));
+    }
+    Run("key alt-w\nkey enter\nkey o\nwait 140\n");
+    EXPECT_GT(FileBytes("SHORT.WAV").size(), 44u);
+}
+
 TEST_F(SongToWavTest, ALongSongShowsItsProgressAndEscStopsWithoutAFile) {
     std::ofstream("LONG.WAV") << "old";
     Start({"orvane", "LONG.MOD"});
-    const Bytes picture = PictureAfter("key alt-w\nkey enter\nwait 2\n");
+    // The old file is there: the question first, OUI.
+    const Bytes picture = PictureAfter("key alt-w\nkey enter\nkey o\nwait 2\n");
     EXPECT_EQ(TextIn(picture, 108, 88, 9), AsShown("ESC STOPS"));
     EXPECT_EQ(At(picture, 109, 97), 9);  // part of the bar is filled
     EXPECT_NE(At(picture, 210, 97), 9);  // not all of it
     // The script ended with the window open: nothing was written either.
     EXPECT_EQ(FileBytes("LONG.WAV"), Bytes({'o', 'l', 'd'}));
-    Run("key alt-w\nkey enter\nwait 1\nkey esc\nwait 140\n");
+    Run("key alt-w\nkey enter\nkey o\nwait 1\nkey esc\nwait 140\n");
     EXPECT_EQ(FileBytes("LONG.WAV"), Bytes({'o', 'l', 'd'}));
     EXPECT_EQ(Folder(), (std::set<std::string>{"LONG.MOD", "LONG.WAV", "SHORT.MOD"}));
     EXPECT_EQ(Playing, 0);
@@ -187,7 +202,7 @@ TEST_F(SongToWavTest, AFailedWriteShowsTheReasonAndKeepsTheOldFile) {
     std::ofstream("SHORT.WAV") << "old";
     Start({"orvane", "SHORT.MOD"});
     platform::SetSafeWriteFaultAfterBytes(1000);
-    const Bytes box = PictureAfter("key alt-w\nkey enter\n");
+    const Bytes box = PictureAfter("key alt-w\nkey enter\nkey o\n");
     EXPECT_EQ(BoxLines(box, "CANNOT WRITE SHORT.WAV", "No space left on device"),
               AsShown("CANNOT WRITE SHORT.WAV No space left on device"));
     EXPECT_EQ(FileBytes("SHORT.WAV"), Bytes({'o', 'l', 'd'}));
