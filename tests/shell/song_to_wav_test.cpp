@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 
+#include "instrument/sample_files.h"
 #include "module/mod_writer.h"
 #include "platform/safe_file.h"
 #include "playback/output.h"
@@ -148,6 +150,31 @@ TEST_F(SongToWavTest, WithTheStandardEngineItWritesWhatThatEngineRendersAtTheAud
     // 16-bit mono at the audio device's rate: 48,000 Hz without a device.
     EXPECT_EQ(written[34], 16);
     EXPECT_EQ(written, Rendered("SHORT.MOD", "sb --engine standard --rate 48000"));
+}
+
+TEST_F(SongToWavTest, TheUsersWorkReachesTheDiskAndRendersAreLeftToTheSystem) {
+    Start({"orvane", "SHORT.MOD"});
+    const auto flushedBy = [](const std::function<void()>& write) {
+        const uint64_t before = platform::SafeFilesFlushed();
+        write();
+        return platform::SafeFilesFlushed() - before;
+    };
+    // The module (F2 on its own name) and samples of every format: on the disk before the
+    // commit reports success.
+    TheModule->patterns[0][3][0].note = 0x21;
+    EXPECT_EQ(flushedBy([&] { Run("key f2\nkey enter\n"); }), 1u);
+    EXPECT_TRUE(ModuleSaved);
+    for (const char* name : {"S.SMP", "S.VOC", "S.WAV"})
+        EXPECT_EQ(flushedBy([&] { ASSERT_TRUE(WriteSampleFile(Instrument(*TheModule, 1), name)); }), 1u)
+            << name;
+    // The song's sound through either engine, and a picture of the screen: written, not waited for.
+    for (const bool standardEngine : {false, true}) {
+        UseStandardEngine = standardEngine;
+        fs::remove("SHORT.WAV");
+        EXPECT_EQ(flushedBy([&] { Run("key alt-w\nkey enter\nwait 140\n"); }), 0u) << standardEngine;
+        EXPECT_TRUE(fs::exists("SHORT.WAV"));
+    }
+    EXPECT_EQ(flushedBy([] { ASSERT_TRUE(headless::WriteShot("SHOT.PNG")); }), 0u);
 }
 
 TEST_F(SongToWavTest, TheSelectorProposesTheName) {
