@@ -274,6 +274,24 @@ TEST_F(ModuleCommandsTest, SavedUnderANewNameFromTheSelectorAndLoadedBackIdentic
     EXPECT_EQ(Bytes("NEW.MOD"), saved);
 }
 
+TEST_F(ModuleCommandsTest, TheDemoSongSavesAsItWasLoaded) {
+    fs::copy_file(ORVANE_SOURCE_DIR "/examples/demo.mod", "DEMO.MOD");
+    const std::string demo = Bytes("DEMO.MOD");
+    Run("key f3\n" + TypedName("demo.mod"));
+    ASSERT_EQ(ModuleFileName, "DEMO.MOD");
+    ModuleSaved = false;
+    Run("key f2\n" + TypedName("demo.mod"));
+    ASSERT_TRUE(ModuleSaved);
+    // Every byte as it was but the restart byte, which the writer always writes as 120.
+    std::string saved = Bytes("DEMO.MOD");
+    ASSERT_EQ(saved.size(), demo.size());
+    EXPECT_EQ(saved[951], 120);
+    saved[951] = demo[951];
+    size_t changed = 0;
+    for (size_t i = 0; i < demo.size(); ++i) changed += saved[i] != demo[i];
+    EXPECT_EQ(changed, 0u);
+}
+
 TEST_F(ModuleCommandsTest, CancellingTheSaveKeepsTheName) {
     ModuleSaved = false;
     Run("key f2\nkey esc");
