@@ -1,6 +1,6 @@
-// ./run.sh on a machine where nothing is built yet: the program is built and started before the
-// command-line tools are built. Run on a copy of the script with a stand-in for cmake that
-// notes what it is asked to build, and a stand-in program that notes its start.
+// The set-up scripts on a fresh machine, run with stand-ins for the commands they call: ./run.sh
+// builds and starts the program before it builds the command-line tools, and install-deps.sh
+// asks only for packages the release has.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +62,39 @@ TEST(RunScript, TheProgramStartsBeforeTheToolsAreBuilt) {
                               "started DEMO.MOD",
                               "cmake orvane-mod orvane-mod-play orvane-replay",
                           }));
+    fs::remove_all(top);
+}
+
+TEST(InstallDeps, ThePackageOfClangsRunTimeLibrariesIsAskedForOnlyWhereTheReleaseHasIt) {
+    const fs::path top = fs::temp_directory_path() / ("orvane-deps-" + std::to_string(::getpid()));
+    fs::remove_all(top);
+    fs::create_directories(top / "bin");
+    const fs::path log = top / "apt.txt";
+    // Every package installed but the run-time libraries' one; apt-get notes what it is asked.
+    WriteScript(top / "bin" / "dpkg-query",
+                "[[ ${*: -1} == libclang-rt-dev ]] && exit 1\necho -n 'install ok installed'\n");
+    WriteScript(top / "bin" / "apt-get", "echo \"apt-get $*\" >>'" + log.string() + "'\n");
+    WriteScript(top / "bin" / "sudo", "exec \"$@\"\n");
+    const std::string command = "PATH='" + (top / "bin").string() +
+                                "':\"$PATH\" " ORVANE_SOURCE_DIR
+                                "/scripts/install-deps.sh --tests --clang >/dev/null 2>&1";
+    const struct {
+        bool released;  // apt-cache knows the package
+        std::vector<std::string> asked;
+    } cases[] = {
+        {false, {}},  // Ubuntu 22.04: clang brings them itself
+        {true, {"apt-get update -qq", "apt-get install -y -qq --no-install-recommends libclang-rt-dev"}},
+    };
+    for (const auto& c : cases) {
+        fs::remove(log);
+        WriteScript(top / "bin" / "apt-cache", c.released ? "exit 0\n" : "exit 100\n");
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.released;
+        std::vector<std::string> asked = Lines(log);
+        // A machine without package lists reads them first in either case.
+        if (!c.released && asked.size() == 1 && asked[0] == "apt-get update -qq") asked.clear();
+        EXPECT_EQ(asked, c.asked) << c.released;
+    }
     fs::remove_all(top);
 }
 
