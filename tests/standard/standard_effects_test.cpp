@@ -82,28 +82,31 @@ TEST_F(StandardEffectsTest, AfterARepeatsLastSampleComesItsFirst) {
 }
 
 TEST_F(StandardEffectsTest, AnInstrumentWithoutANoteTakesOverAtTheEndOfTheRepeat) {
-    // Instrument 1 (100s) repeats its 32 bytes; row 1 gives instrument 2 (-50s) alone. At C-2,
-    // 0.173 bytes a frame at 48 kHz, a pass of the repeat lasts 185 frames: instrument 1 is
-    // heard into row 1 (frame 5,760 on) until its repeat ends, then instrument 2 from its own
-    // repeat, or nothing when it has none.
+    // Instrument 1 (100s) repeats its 32 bytes; row 1 gives instrument 2 alone: 16 bytes of 20,
+    // then -50s, repeated from byte 16 (or not at all). At C-2, 0.1726 bytes a frame at 48 kHz,
+    // row 1 starts at frame 5,760 with 29.7 bytes of instrument 1's repeat to go, so instrument
+    // 1 is heard to frame 5,932; then instrument 2 from the start of its repeat, or nothing
+    // when it has none.
     struct Case {
         const char* what;
         int repeatWords;  // of instrument 2
-        int after;        // heard once instrument 1's repeat is over
+        int after;        // heard at frame 6,010
     };
-    const Case cases[] = {{"a repeat", 16, 64 * -50}, {"no repeat", 1, 0}};
+    const Case cases[] = {{"a repeat", 24, 64 * -50}, {"no repeat", 1, 0}};
     for (const Case& c : cases) {
+        std::vector<int8_t> two(64, -50);
+        std::fill(two.begin(), two.begin() + 16, int8_t{20});
         ModuleBuilder b;
         b.Sample(1, "one", std::vector<int8_t>(32, 100), 64, 0, 16)
-            .Sample(2, "two", std::vector<int8_t>(64, -50), 64, 0, c.repeatWords)
+            .Sample(2, "two", two, 64, 8, c.repeatWords)
             .Cell(0, 0, "C-2", 1)
             .Cell(1, 0, "---", 2);
         StandardPlayer p = MakePlayer(b.Get(), 48000);
-        std::vector<int16_t> out(5760 + 400);
+        std::vector<int16_t> out(6010 + 1);
         ASSERT_EQ(p.Render(out.data(), out.size()), out.size());
         EXPECT_EQ(out[5760 - 1], 64 * 100) << c.what;
-        EXPECT_EQ(out[5760 + 1], 64 * 100) << c.what;  // the repeat runs on
-        EXPECT_EQ(out[5760 + 399], c.after) << c.what;
+        EXPECT_EQ(out[5920], 64 * 100) << c.what;  // the repeat runs on
+        EXPECT_EQ(out[6010], c.after) << c.what;
         EXPECT_EQ(p.Channel(0).instrument, 2) << c.what;
         EXPECT_EQ(p.Channel(0).active, c.repeatWords > 1) << c.what;
     }
