@@ -61,6 +61,13 @@ extern std::atomic<bool> SongEnded;
 // position 0 instead (an entry 0 of 60 or more still ends it). Off at start; the play screen's
 // loop play sets it while it runs.
 extern std::atomic<bool> LoopPlay;
+// Loop play while the scope lasts.
+struct LoopPlayScope {
+    LoopPlayScope() { LoopPlay.store(true, std::memory_order_relaxed); }
+    ~LoopPlayScope() { LoopPlay.store(false, std::memory_order_relaxed); }
+    LoopPlayScope(const LoopPlayScope&) = delete;
+    LoopPlayScope& operator=(const LoopPlayScope&) = delete;
+};
 // The song's end as players count it: a row step that comes back to an order position and row
 // already played since the start, or since the last such return, completes one pass.
 extern std::atomic<uint32_t> SongPasses;

@@ -121,22 +121,45 @@ void LoadDroppedModule() {
 }
 
 bool SaveModuleCommand(bool interactive) {
+    // The song's file names as they were, put back unless the save succeeds (also when the
+    // run ends while the error box is up).
+    struct FileNamesBack {
+        std::string name = ModuleFileName, path = ModuleFilePath;
+        bool saved = false;
+        ~FileNamesBack() {
+            if (saved) return;
+            ModuleFileName = name;
+            ModuleFilePath = path;
+        }
+    } back;
+    const std::string& oldPath = back.path;
     if (interactive) {
         WaitMouseRelease();
         const std::string chosen = SelectFile("SAVE AS", ProposedSaveName());
         if (chosen.empty()) return false;
+        const std::string path = ModulePathOf(chosen);
+        // The file the song came from or last went to is saved over in one key; any other
+        // file that is there is replaced only when the user says so.
+        const bool ownFile = path == oldPath || platform::SameFile(path, oldPath);
+        if (!ownFile && !MayReplaceFile(WithModExtension(chosen))) return false;
         ModuleFileName = chosen;
-        ModuleFilePath = ModulePathOf(chosen);
+        ModuleFilePath = path;
         DrawFileNameField();
     }
     StopPlayback();
     std::string why;
     if (SaveModuleFile(ModuleFilePath, *TheModule, &why, platform::Durability::Durable, TheSongExtras.get(),
                        &TheSongChannels)) {
+        back.saved = true;
         MarkSongSaved();
         return true;
     }
     ErrorBox("CANNOT WRITE " + ModuleFileName, why);
+    // The song keeps the file it had: the name that failed is not shown or proposed again.
+    const bool renamed = ModuleFileName != back.name;
+    ModuleFileName = back.name;
+    ModuleFilePath = back.path;
+    if (renamed) DrawFileNameField();
     return false;
 }
 

@@ -103,6 +103,7 @@ void SongToWav() {
         ErrorBox("CANNOT WRITE " + name, "it is the module itself");
         return;
     }
+    if (!MayReplaceFile(name)) return;
     RenderScope scope;
     const bool started = UseStandardEngine
                              ? StartStandardSongRender(scope.render, *TheModule, MonoAt(rate.numerator), 1,

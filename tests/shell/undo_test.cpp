@@ -258,6 +258,53 @@ TEST_F(UndoTest, UndoingBackToTheSavedSongLeavesNothingToSave) {
     EXPECT_TRUE(ModuleSaved);
 }
 
+TEST_F(UndoTest, AltXAsksOnlyWhenTheUndoneSongDiffersFromItsFile) {
+    struct Case {
+        const char* what;
+        const char* script;
+        bool asks;
+    };
+    // OTHER.MOD is listed first by F3; the last case saves SONG.MOD.
+    const Case cases[] = {
+        {"a load undone: the song as SONG.MOD holds it", "key f3\nkey enter\nkey ctrl-z\n", false},
+        {"a load undone after an edit: the edit is unsaved", "key c\nkey f3\nkey enter\nkey ctrl-z\n", true},
+        {"an edit after a save undone: as saved", "key c\nkey f2\nkey enter\nkey down\nkey d\nkey ctrl-z\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        Run(c.script);
+        const RunEnd end = Run("key alt-x\n");
+        // Without a question the program ends; with one the script runs out while it waits.
+        EXPECT_EQ(end.exited, !c.asks);
+    }
+}
+
+TEST_F(UndoTest, UndoingABlockChangeKeepsACursorThatShowsItElseGoesToItsFirstCell) {
+    // A block over rows 3..5 of track 0 (D-2 and F-2 on rows 3 and 4), transposed with the
+    // cursor on row 4, inside it, or on row 40, away from it.
+    const std::string block =
+        "key down\nkey down\nkey down\nkey ctrl-k\nkey b\nkey down\nkey down\nkey ctrl-k\nkey k\n";
+    const struct {
+        const char* what;
+        std::string toCursor;
+        int row;
+    } cases[] = {{"inside", "key up\n", 4}, {"away", Repeat("key down", 35), 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        Run(block + c.toCursor + "key ctrl-k\nkey u\n");
+        ASSERT_EQ(TheModule->patterns[0][4][0].note, 0x26);  // F#-2
+        CurrentRow = 60;
+        CurrentTrack = 2;
+        Run("key ctrl-z\n");
+        EXPECT_EQ(TheModule->patterns[0][4][0].note, 0x25);
+        EXPECT_EQ(CurrentRow, c.row);
+        EXPECT_EQ(CurrentTrack, 0);
+    }
+}
+
 TEST_F(UndoTest, ADroppedModuleUndoneBringsTheEditedSongBackUnderItsName) {
     Run("key c\n");
     const std::string edited = Song();

@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
         return UsageError;
     }
     platform::PlatformInit();
+    // The program's own default: the Sound Blaster, unless /S or /C asks for another device.
+    headless::SetAudioDeviceOpen(true);
     int code = RunProgram(programArgs);
     std::fflush(stdout);
 
