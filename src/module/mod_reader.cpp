@@ -220,6 +220,8 @@ bool ReadModFile(FileCursor& file, Module& m, const ReadBeside& beside) {
             *beside.refusal = std::memcmp(signature.data(), "FLT8", 4) == 0
                                   ? "FLT8: its pattern layout is not supported"
                                   : std::to_string(tagged) + " channels: not supported";
+        // The image attempt before may have left a pattern count the module never holds.
+        m.patternCount = static_cast<uint8_t>(std::clamp<int>(m.patternCount, 1, MaxPatterns));
         return false;
     }
     const int instrumentsInFile = tagged != NoChannelTag ? 31 : 15;
