@@ -349,12 +349,14 @@ namespace {
 // the row's ticks have passed.
 PlayedPlace RecordPlace() {
     PlayedPlace at = PlayingPlace();
-    if (UseStandardEngine) return at;  // its ticks are its own: the row sounding
     const int speed = std::max<int>(Speed.load(Relaxed), 1);
-    // Ticks into the row, and the part of the tick the listener is in.
+    // Ticks of the row begun, and the part of the last one the listener is in; the standard
+    // engine tells whole ticks only: it is taken half through its last.
     const int ticks = speed - TickCountdown.load(Relaxed);
-    const int half = ReadCursor.load(Relaxed) % HalfSamples;
-    if (2 * (ticks * HalfSamples + half) < speed * HalfSamples) return at;
+    const int twiceIn = UseStandardEngine
+                            ? (2 * ticks - 1) * HalfSamples
+                            : 2 * (ticks * HalfSamples + ReadCursor.load(Relaxed) % HalfSamples);
+    if (twiceIn < speed * HalfSamples) return at;
     if (at.row < RowsPerPattern - 1) {
         ++at.row;
         return at;

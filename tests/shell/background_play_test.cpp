@@ -171,10 +171,15 @@ TEST_F(BackgroundPlayTest, ASampleLoadedWhilePlayingIsHeardOnTheNextPass) {
     UseStandardEngine = false;
 }
 
-TEST_F(BackgroundPlayTest, RecordPlacesNotesOnTheNearerRowAsOneUndoStepEach) {
+class RecordTest : public BackgroundPlayTest, public ::testing::WithParamInterface<bool> {};
+
+// The design's engine plays a row of speed 6 in 121.65 ms (8.515 pictures), the standard one
+// in 120 ms (8.4 pictures, tempo 125): the keys below fall on the same rows in both.
+TEST_P(RecordTest, NotesGoToTheNearerRowAsOneUndoStepEach) {
     ModuleBuilder song = EightRows();
     song.Cell(7, 3, "---");  // no break: the pattern's 64 rows
     Start(song.Get());
+    UseStandardEngine = GetParam();
     CurrentInstrument = 2;
     Run("key ctrl-f6\nkey ctrl-f7\nkey ctrl-f5\n");
     ASSERT_TRUE(BackgroundPlaying());
@@ -200,6 +205,7 @@ TEST_F(BackgroundPlayTest, RecordPlacesNotesOnTheNearerRowAsOneUndoStepEach) {
         CurrentTrack = static_cast<uint8_t>(c.track);
         Run("wait " + std::to_string(c.waitPictures) + "\n" + c.keys);
     }
+
     for (const Case& c : cases) {
         const PatternCell& cell = TheModule->patterns[0][c.expectedRow][c.track];
         EXPECT_EQ(cell.note, NoteByte(c.note)) << "row " << c.expectedRow;
@@ -213,6 +219,11 @@ TEST_F(BackgroundPlayTest, RecordPlacesNotesOnTheNearerRowAsOneUndoStepEach) {
     EXPECT_EQ(PlayedModule->patterns[0][10][1].note, 0);
     EXPECT_EQ(PlayedModule->patterns[0][9][0].note, NoteByte("B-3"));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, RecordTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Standard") : std::string("Design");
+                         });
 
 TEST_F(BackgroundPlayTest, ANoteOnTheRowSoundingStartsItsVoiceAtOnce) {
     ModuleBuilder song = EightRows();

@@ -42,6 +42,8 @@ void Publish() {
     PlayPosition = PublishedPosition;
     PlayRow = PublishedRow;
     Speed = static_cast<uint8_t>(p.SpeedNow());
+    // The ticks of the row not yet begun (0 once its last one is under way).
+    TickCountdown = static_cast<uint8_t>(p.TickInRow() == 0 ? 0 : p.SpeedNow() - p.TickInRow());
     for (int q = 0; q < VoiceCount; ++q) {
         const double hz = p.ChannelHz(q);
         Voices[q].step = static_cast<uint16_t>(std::min(hz * 512 / DesignRateHz, 65535.0));
