@@ -6,6 +6,8 @@
 
 #include "instrument/finetune.h"
 #include "module/edit_path.h"
+#include "module/mod_writer.h"
+#include "support/file_bytes.h"
 #include "pattern/editing_fixture.h"
 #include "support/module_builder.h"
 
@@ -223,6 +225,13 @@ TEST_F(RowToolKeysTest, FinetuneKeysStopAtTheEndsAndUndo) {
     EXPECT_EQ(steps, 12u);  // the key at -8 changed nothing: no step
     Run("key ctrl-z\n");
     EXPECT_EQ(Finetune(Instrument(*TheModule, 3)), -7);
+    // Saved as a MOD stores it: the instrument's header (30 bytes from offset 20) has the
+    // finetune nibble at 24 and the volume at 25.
+    const std::string file = (ScratchDir() / "FINE.MOD").string();
+    ASSERT_TRUE(SaveModuleFile(file, *TheModule));
+    const std::vector<uint8_t> bytes = FileBytes(file);
+    EXPECT_EQ(bytes[20 + 2 * 30 + 24], 0x09);
+    EXPECT_EQ(bytes[20 + 2 * 30 + 25], 64);
 }
 
 }  // namespace
