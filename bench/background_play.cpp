@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "busy_song.h"
 #include "module/edit_path.h"
 #include "module/editor_state.h"
 #include "platform/headless/headless.h"
@@ -21,26 +22,11 @@ namespace {
 
 constexpr uint16_t SampleLength = 65534;
 
-// The editor's song, a busy one: every cell of 20 patterns set, 31 instruments of 8 KB, the
-// pattern playing in the background.
+// The busy song, its instruments repeating whole, the pattern playing in the background.
 void StartSong(bool standard) {
-    headless::Reset();
-    AllocateModule();
-    InitEditorState();
+    StartBusySong();
     InitPlayback();
-    std::memset(static_cast<void*>(TheModule), 0, sizeof(Module));
-    ClearModule(*TheModule);
-    TheModule->patternCount = 20;
-    for (int p = 0; p < 20; ++p)
-        for (auto& row : TheModule->patterns[p])
-            for (PatternCell& cell : row) cell = {0x24, 0x10, 0xC, 3};
-    for (InstrumentRecord& inst : TheModule->instruments) {
-        inst.length = 8192;
-        inst.repeatLength = 8192;
-        AllocateBlock(inst.sampleSegment, ParagraphsFor(inst.length));
-        std::memset(SampleBytes(inst.sampleSegment), 7, inst.length);
-    }
-    BeginEditPath();
+    for (InstrumentRecord& inst : TheModule->instruments) inst.repeatLength = inst.length;
     UseStandardEngine = standard;
     OutputDevice = DeviceSoundBlaster;
     BackgroundPlayKey(true);
@@ -63,14 +49,15 @@ double TimedCommand(Edit edit) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Bursts of count commands, each made by edit(i) (what it does before the copy is not timed).
 template <typename Edit>
-void Burst(benchmark::State& state, Edit edit) {
+void Burst(benchmark::State& state, int count, Edit edit) {
     StartSong(state.range(0) != 0);
     double longest = 0;
     double total = 0;
     int n = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < count; ++i) {
             const double us = TimedCommand([&] { edit(i); });
             longest = std::max(longest, us);
             total += us;
@@ -84,12 +71,14 @@ void Burst(benchmark::State& state, Edit edit) {
 }
 
 void BM_CellEdits(benchmark::State& state) {
-    Burst(state, [](int i) { TheModule->patterns[i % 20][i % 64][i % 4].note = static_cast<uint8_t>(0x20 + i % 12); });
+    Burst(state, 1000, [](int i) {
+        TheModule->patterns[i % 20][i % 64][i % 4].note = static_cast<uint8_t>(0x20 + i % 12);
+    });
 }
 BENCHMARK(BM_CellEdits)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PatternPastes(benchmark::State& state) {
-    Burst(state, [](int i) {
+    Burst(state, 1000, [](int i) {
         std::memcpy(TheModule->patterns[i % 20], TheModule->patterns[(i + 7) % 20], sizeof(Pattern));
         TheModule->patterns[i % 20][0][0].effectParam = static_cast<uint8_t>(i);
     });
@@ -99,31 +88,16 @@ BENCHMARK(BM_PatternPastes)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMil
 // A 64 KB sample put in place of an instrument's, a new block each time (the old one let go),
 // as the sample commands do; the standard engine prepares it anew under the lock.
 void BM_SampleLoads64K(benchmark::State& state) {
-    StartSong(state.range(0) != 0);
-    double longest = 0;
-    double total = 0;
-    int n = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 100; ++i) {
-            InstrumentRecord& inst = Instrument(*TheModule, 1 + i % InstrumentCount);
-            uint16_t block = 0;
-            AllocateBlock(block, ParagraphsFor(SampleLength));
-            std::memset(SampleBytes(block), i, SampleLength);
-            const double us = TimedCommand([&] {
-                FreeBlock(inst.sampleSegment);
-                inst.sampleSegment = block;
-                inst.length = SampleLength;
-                inst.repeatLength = SampleLength;
-            });
-            longest = std::max(longest, us);
-            total += us;
-            ++n;
-        }
-        headless::AdvanceTime(headless::UnitsPerPicture);
-    }
-    state.counters["longest_us"] = longest;
-    state.counters["mean_us"] = total / n;
-    EndSong();
+    Burst(state, 100, [](int i) {
+        InstrumentRecord& inst = Instrument(*TheModule, 1 + i % InstrumentCount);
+        uint16_t block = 0;
+        AllocateBlock(block, ParagraphsFor(SampleLength));
+        std::memset(SampleBytes(block), i, SampleLength);
+        FreeBlock(inst.sampleSegment);
+        inst.sampleSegment = block;
+        inst.length = SampleLength;
+        inst.repeatLength = SampleLength;
+    });
 }
 BENCHMARK(BM_SampleLoads64K)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -135,7 +109,8 @@ void BM_FollowPicture(benchmark::State& state) {
         headless::AdvanceTime(9 * headless::UnitsPerPicture);  // a row and more
         const auto start = std::chrono::steady_clock::now();
         AfterCommandWhilePlaying();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     EndSong();
 }
