@@ -37,6 +37,9 @@ std::unique_ptr<Module> PlayerSong;
 // Blocks the player's song let go of while a voice may still sound them; freed once no voice
 // names them, or when the play ends.
 std::vector<uint16_t> HeldBlocks;
+// The block table the player's song holds blocks of: a table started anew (a test's machine
+// reset) holds none of them any more.
+uint32_t HeldGeneration = 0;
 
 // The frame's top line: what it showed before the play's status went over it, and the status.
 constexpr int16_t TitleX = 1, TitleY = 1, TitleW = 318, TitleH = 8;
@@ -107,6 +110,11 @@ void FreeUnsoundedBlocks(bool all) {
 
 void ReleasePlayerSong() {
     if (!PlayerSong) return;
+    if (HeldGeneration != platform::BlockTableGeneration()) {
+        HeldBlocks.clear();
+        PlayerSong.reset();
+        return;
+    }
     FreeAllSamples(*PlayerSong);
     PlayerSong.reset();
     FreeUnsoundedBlocks(true);
@@ -194,6 +202,7 @@ void Finish();
 void Start(Mode mode) {
     if (Playing.load() != 0) return;
     PlayerSong = std::make_unique<Module>(*TheModule);
+    HeldGeneration = platform::BlockTableGeneration();
     for (const InstrumentRecord& inst : PlayerSong->instruments) platform::BlockRetain(inst.sampleSegment);
     if (mode == Mode::Pattern) SongOfOnePattern(PlayerSong->orders, CurrentPattern);
     LoopPlay.store(true, Relaxed);

@@ -112,6 +112,7 @@ void StartStandardPlayback(Module& m) {
     Player = std::move(player);
     PlayerModule = &m;
     HandStarted = false;
+    OneVoice = {};
     // Row 0 is under way before output begins, as with the design's engine; a song that ends
     // at once does not start.
     if (Player->BeginTick()) {
