@@ -206,7 +206,9 @@ void Start(Mode mode) {
     for (const InstrumentRecord& inst : PlayerSong->instruments) platform::BlockRetain(inst.sampleSegment);
     if (mode == Mode::Pattern) SongOfOnePattern(PlayerSong->orders, CurrentPattern);
     LoopPlay.store(true, Relaxed);
+    MutesAtStart = true;
     StartPlayback(*PlayerSong);
+    MutesAtStart = false;
     if (Playing.load() == 0) {
         LoopPlay.store(false, Relaxed);
         ReleasePlayerSong();

@@ -309,6 +309,12 @@ TEST_F(BackgroundPlayTest, MuteAndSoloSilenceTheirTracks) {
     Run("key esc\nkey f5\nwait 20\n");
     EXPECT_EQ(Channels[0].volumeMask, 0);
     EXPECT_EQ(Channels[1].volumeMask, 63);
+    // A note heard on its own (the preview) plays on every channel.
+    CurrentTrack = 0;
+    SubColumn = 0;
+    Run("key esc\nkey alt-p\nkey c\n");
+    ASSERT_NE(Playing, 0);
+    for (int t = 0; t < VoiceCount; ++t) EXPECT_EQ(Channels[t].volumeMask, 63) << t;
 }
 
 TEST_F(BackgroundPlayTest, LoadsNewAndDeleteWhilePlaying) {
