@@ -347,4 +347,20 @@ TEST_F(BackgroundPlayTest, LoadsNewAndDeleteWhilePlaying) {
     EXPECT_EQ(ScreenText(83, 2, 39), AsShown("< THE ORVANE v 2.41 BY ITS DEVELOPERS >"));
 }
 
+// Played, muted, unmuted and stopped again, with follow off: the screen is the design's again,
+// pixel for pixel.
+TEST_F(BackgroundPlayTest, TheScreenComesBackWholeAfterThePlay) {
+    ModuleBuilder song = EightRows();
+    Start(song.Get());
+    Run("key down\nkey down\nkey ctrl-f7\nwait 100\n");  // the note about follow has gone
+    const auto screen = [] { return std::vector<uint8_t>(FrameBuffer(), FrameBuffer() + FrameWidth * 200); };
+    const std::vector<uint8_t> before = screen();
+    Run("key ctrl-f5\nwait 20\nkey alt-m\nwait 10\nkey ctrl-f6\nwait 10\nkey alt-m\nwait 10\nkey "
+        "ctrl-f6\nkey esc\n"
+        "wait 1\n");
+    EXPECT_FALSE(BackgroundPlaying());
+    EXPECT_EQ(CurrentRow, 2);
+    EXPECT_TRUE(screen() == before);
+}
+
 }  // namespace
