@@ -65,8 +65,8 @@ std::string StatusText() {
 // The status in the title line, unless a note covers it; drawn again where the screen was
 // repainted under it.
 void ShowStatus() {
-    if (Now == Mode::Off || TitleNoteShown()) return;
-    if (!LineShowsStatus()) SaveRect(TitleBefore.data(), TitleX, TitleY, TitleW, TitleH);
+    if (Now == Mode::Off || TitleNoteShown() || LineShowsStatus()) return;
+    SaveRect(TitleBefore.data(), TitleX, TitleY, TitleW, TitleH);
     FillRect(TitleX, TitleY, TitleX + TitleW - 1, TitleY + TitleH - 1, BevelFace);
     const uint8_t savedFore = TextFore;
     const uint8_t savedBack = TextBack;
@@ -95,17 +95,17 @@ void HideStatus() {
 }
 
 void FreeUnsoundedBlocks(bool all) {
-    std::vector<uint16_t> free;
+    std::vector<uint16_t> unheld;
     platform::AudioLock();
     std::erase_if(HeldBlocks, [&](uint16_t block) {
         bool sounding = false;
         for (const Voice& v : Voices) sounding = sounding || v.sampleSegment.load(Relaxed) == block;
         if (sounding && !all) return false;
-        free.push_back(block);
+        unheld.push_back(block);
         return true;
     });
     platform::AudioUnlock();
-    for (uint16_t block : free) FreeBlock(block);
+    for (uint16_t block : unheld) FreeBlock(block);
 }
 
 void ReleasePlayerSong() {
@@ -220,10 +220,6 @@ void Start(Mode mode) {
 }
 
 }  // namespace
-
-// The playing row's mark is the pattern view's; nothing is marked while nothing plays here.
-int16_t PlayMarkPattern = -1;
-int16_t PlayMarkRow = -1;
 
 bool BackgroundPlaying() {
     return Now != Mode::Off;
