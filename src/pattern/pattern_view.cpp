@@ -63,6 +63,9 @@ std::string EffectText(const PatternCell& cell) {
 
 }  // namespace
 
+int16_t PlayMarkPattern = -1;
+int16_t PlayMarkRow = -1;
+
 std::string TwoDigits(int value) {
     return std::string{static_cast<char>('0' + (value / 10) % 10), static_cast<char>('0' + value % 10)};
 }

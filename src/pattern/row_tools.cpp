@@ -122,6 +122,9 @@ bool InterpolateParameters(Pattern& pattern, int track, int first, int last) {
     const PatternCell& from = pattern[first][track];
     const PatternCell& to = pattern[last][track];
     if (from.effectCommand != to.effectCommand) return false;
+    // A first row without an effect gives nothing to draw a line from (and would wipe the rows
+    // between).
+    if (from.effectCommand == 0 && from.effectParam == 0) return false;
     const int a = from.effectParam;
     const int b = to.effectParam;
     const int span = last - first;

@@ -23,7 +23,8 @@ void ScaleVolumes(const Module& m, Pattern& pattern, int track, int first, int l
                   int fallbackInstrument);
 // Gives rows first+1..last-1 of track the command of row first and a parameter on the straight
 // line from row first's parameter to row last's, rounded to the nearer whole. Nothing when the
-// two rows' commands differ or fewer than three rows are given. true when it interpolated.
+// two rows' commands differ, the first row has no effect (command and parameter 0) or fewer
+// than three rows are given. true when it interpolated.
 bool InterpolateParameters(Pattern& pattern, int track, int first, int last);
 
 // The editor's commands, at the cursor or on the marked block of the current pattern.

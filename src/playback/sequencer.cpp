@@ -4,6 +4,7 @@
 
 Module* PlayedModule;
 std::atomic<uint32_t> MutedTracks{0};
+std::atomic<bool> MutesAtStart{false};
 std::atomic<uint16_t> PlayRow;
 std::atomic<uint16_t> PlayPattern;
 std::atomic<uint16_t> PlayPosition;
@@ -88,7 +89,7 @@ void ApplyCommand(const PatternCell& cell, Voice& v, ChannelEffects& fx, uint16_
 
 // Every channel audible with no slide, the counts of a start and no row seen in this pass.
 void ResetChannelsAndCounters() {
-    const uint32_t muted = MutedTracks.load();
+    const uint32_t muted = MutesAtStart.load() ? MutedTracks.load() : 0;
     for (int t = 0; t < VoiceCount; ++t) {
         Channels[t].volumeSlide = 0;
         Channels[t].volumeMask = (muted >> t) & 1 ? 0 : MaxVoiceVolume;
@@ -117,6 +118,7 @@ void InitSequencer() {
     Playing = 0;
     for (Voice& v : Voices) SetVoice(v, 0, 0, 0, 0);
     MutedTracks = 0;
+    MutesAtStart = false;
     ResetChannelsAndCounters();
     EndAfterPasses = 0;
     LoopPlay = false;

@@ -47,9 +47,12 @@ extern std::atomic<uint16_t> Playing;       // non-zero while playback runs
 extern std::array<Voice, VoiceCount> Voices;
 extern std::array<ChannelEffects, VoiceCount> Channels;
 
-// Tracks muted from the editor (bit t for track t): a start makes them silent (volumeMask 0)
-// and the others audible. None at program start.
+// Channels muted from the editor (bit c for channel c), none at program start. While
+// MutesAtStart is on, a start makes them silent (volumeMask 0) and the others audible: the
+// song's own plays (the play screen, the background play) turn it on around their start; the
+// sample screens' notes and the tools' renders play every channel.
 extern std::atomic<uint32_t> MutedTracks;
+extern std::atomic<bool> MutesAtStart;
 
 // Counters since the last start: rows the sequencer played and ticks the mixer rendered.
 extern std::atomic<uint32_t> RowsPlayed;

@@ -66,7 +66,9 @@ void RunPlayScreen() {
 
     const RawKeyboardScope keyboard;
     const PlaybackScope playback;
+    MutesAtStart = true;  // the tracks muted in the editor stay silent here
     StartPlayback(*TheModule);
+    MutesAtStart = false;
     const NamesScope names;  // ends first: the names are cleared before the stop
     CurrentRow = 0;
     // The row counter as the last pass found it, compared whole: CurrentRow keeps a byte of it.

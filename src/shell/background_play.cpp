@@ -38,6 +38,9 @@ SongChannels PlayerChannels;  // the song's channels past four, as the player pl
 // Blocks the player's song let go of while a voice may still sound them; freed once no voice
 // names them, or when the play ends.
 std::vector<uint16_t> HeldBlocks;
+// The block table the player's song holds blocks of: a table started anew (a test's machine
+// reset) holds none of them any more.
+uint32_t HeldGeneration = 0;
 
 // The frame's top line: what it showed before the play's status went over it, and the status.
 constexpr int16_t TitleX = 1, TitleY = 1, TitleW = 318, TitleH = 8;
@@ -63,8 +66,8 @@ std::string StatusText() {
 // The status in the title line, unless a note covers it; drawn again where the screen was
 // repainted under it.
 void ShowStatus() {
-    if (Now == Mode::Off || TitleNoteShown()) return;
-    if (!LineShowsStatus()) SaveRect(TitleBefore.data(), TitleX, TitleY, TitleW, TitleH);
+    if (Now == Mode::Off || TitleNoteShown() || LineShowsStatus()) return;
+    SaveRect(TitleBefore.data(), TitleX, TitleY, TitleW, TitleH);
     FillRect(TitleX, TitleY, TitleX + TitleW - 1, TitleY + TitleH - 1, BevelFace);
     const uint8_t savedFore = TextFore;
     const uint8_t savedBack = TextBack;
@@ -93,22 +96,27 @@ void HideStatus() {
 }
 
 void FreeUnsoundedBlocks(bool all) {
-    std::vector<uint16_t> free;
+    std::vector<uint16_t> unheld;
     platform::AudioLock();
     std::erase_if(HeldBlocks, [&](uint16_t block) {
         bool sounding = false;
         for (const Voice& v : Voices) sounding = sounding || v.sampleSegment.load(Relaxed) == block;
         if (sounding && !all) return false;
-        free.push_back(block);
+        unheld.push_back(block);
         return true;
     });
     platform::AudioUnlock();
-    for (uint16_t block : free) FreeBlock(block);
+    for (uint16_t block : unheld) FreeBlock(block);
 }
 
 void ReleasePlayerSong() {
     if (!PlayerSong) return;
     SetSongCopy(nullptr, nullptr, nullptr);
+    if (HeldGeneration != platform::BlockTableGeneration()) {
+        HeldBlocks.clear();
+        PlayerSong.reset();
+        return;
+    }
     FreeAllSamples(*PlayerSong);
     PlayerSong.reset();
     FreeUnsoundedBlocks(true);
@@ -200,12 +208,15 @@ void Finish();
 void Start(Mode mode) {
     if (Playing.load() != 0) return;
     PlayerSong = std::make_unique<Module>(*TheModule);
+    HeldGeneration = platform::BlockTableGeneration();
     for (const InstrumentRecord& inst : PlayerSong->instruments) platform::BlockRetain(inst.sampleSegment);
     if (mode == Mode::Pattern) SongOfOnePattern(PlayerSong->orders, CurrentPattern);
     PlayerChannels = TheSongChannels;
     SetSongCopy(PlayerSong.get(), TheSongExtras, &PlayerChannels);
     LoopPlay.store(true, Relaxed);
+    MutesAtStart = true;
     StartPlayback(*PlayerSong);
+    MutesAtStart = false;
     if (Playing.load() == 0) {
         LoopPlay.store(false, Relaxed);
         ReleasePlayerSong();
@@ -217,10 +228,6 @@ void Start(Mode mode) {
 }
 
 }  // namespace
-
-// The playing row's mark is the pattern view's; nothing is marked while nothing plays here.
-int16_t PlayMarkPattern = -1;
-int16_t PlayMarkRow = -1;
 
 bool BackgroundPlaying() {
     return Now != Mode::Off;
@@ -356,12 +363,14 @@ namespace {
 // the row's ticks have passed.
 PlayedPlace RecordPlace() {
     PlayedPlace at = PlayingPlace();
-    if (UseStandardEngine) return at;  // its ticks are its own: the row sounding
     const int speed = std::max<int>(Speed.load(Relaxed), 1);
-    // Ticks into the row, and the part of the tick the listener is in.
+    // Ticks of the row begun, and the part of the last one the listener is in; the standard
+    // engine tells whole ticks only: it is taken half through its last.
     const int ticks = speed - TickCountdown.load(Relaxed);
-    const int half = ReadCursor.load(Relaxed) % HalfSamples;
-    if (2 * (ticks * HalfSamples + half) < speed * HalfSamples) return at;
+    const int twiceIn = UseStandardEngine
+                            ? (2 * ticks - 1) * HalfSamples
+                            : 2 * (ticks * HalfSamples + ReadCursor.load(Relaxed) % HalfSamples);
+    if (twiceIn < speed * HalfSamples) return at;
     if (at.row < RowsPerPattern - 1) {
         ++at.row;
         return at;

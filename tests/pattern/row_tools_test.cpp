@@ -6,7 +6,9 @@
 
 #include "instrument/finetune.h"
 #include "module/edit_path.h"
+#include "module/mod_writer.h"
 #include "pattern/editing_fixture.h"
+#include "support/file_bytes.h"
 #include "support/module_builder.h"
 
 namespace {
@@ -113,8 +115,10 @@ TEST(RowTools, InterpolateDrawsAStraightLineOfParameters) {
         {0, 2, 0x1, 1, 2, 0x1, {1, 2, 2}},       // 1.5 rounds up, away from the start
         {0, 2, 0x1, 2, 1, 0x1, {2, 1, 1}},       // and 1.5 going down rounds down
         {0, 3, 0xA, 0x10, 0x40, 0xA, {0x10, 0x20, 0x30, 0x40}},
-        {0, 3, 0xC, 0, 60, 0xA, {0, 0x55, 0x55, 60}},  // commands differ: nothing
-        {0, 1, 0xC, 0, 60, 0xC, {0, 60}},              // two rows: nothing between
+        {0, 3, 0xC, 0, 60, 0xA, {0, 0x55, 0x55, 60}},            // commands differ: nothing
+        {0, 1, 0xC, 0, 60, 0xC, {0, 60}},                        // two rows: nothing between
+        {0, 3, 0x0, 0x10, 0x40, 0x0, {0x10, 0x20, 0x30, 0x40}},  // arpeggios are effects
+        {0, 2, 0x0, 0, 0, 0x0, {0, 0x55, 0}},                    // no effect on the first row: nothing
     };
     for (const Case& c : cases) {
         auto m = ModuleBuilder().Take();
@@ -126,7 +130,7 @@ TEST(RowTools, InterpolateDrawsAStraightLineOfParameters) {
         std::vector<int> params;
         for (int r = c.first; r <= c.last; ++r) params.push_back(p[r][3].effectParam);
         EXPECT_EQ(params, c.expected) << "rows " << c.first << ".." << c.last;
-        EXPECT_EQ(done, c.command == c.lastCommand && c.last - c.first >= 2);
+        EXPECT_EQ(done, c.command == c.lastCommand && c.last - c.first >= 2 && (c.command | c.from) != 0);
         if (done) {
             EXPECT_EQ(p[c.first + 1][3].effectCommand, c.command);
             EXPECT_EQ(p[c.first + 1][3].note, 0x21);  // notes and instruments stay
@@ -223,6 +227,13 @@ TEST_F(RowToolKeysTest, FinetuneKeysStopAtTheEndsAndUndo) {
     EXPECT_EQ(steps, 12u);  // the key at -8 changed nothing: no step
     Run("key ctrl-z\n");
     EXPECT_EQ(Finetune(Instrument(*TheModule, 3)), -7);
+    // Saved as a MOD stores it: the instrument's header (30 bytes from offset 20) has the
+    // finetune nibble at 24 and the volume at 25.
+    const std::string file = (ScratchDir() / "FINE.MOD").string();
+    ASSERT_TRUE(SaveModuleFile(file, *TheModule));
+    const std::vector<uint8_t> bytes = FileBytes(file);
+    EXPECT_EQ(bytes[20 + 2 * 30 + 24], 0x09);
+    EXPECT_EQ(bytes[20 + 2 * 30 + 25], 64);
 }
 
 }  // namespace

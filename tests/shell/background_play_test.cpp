@@ -171,10 +171,15 @@ TEST_F(BackgroundPlayTest, ASampleLoadedWhilePlayingIsHeardOnTheNextPass) {
     UseStandardEngine = false;
 }
 
-TEST_F(BackgroundPlayTest, RecordPlacesNotesOnTheNearerRowAsOneUndoStepEach) {
+class RecordTest : public BackgroundPlayTest, public ::testing::WithParamInterface<bool> {};
+
+// The design's engine plays a row of speed 6 in 121.65 ms (8.515 pictures), the standard one
+// in 120 ms (8.4 pictures, tempo 125): the keys below fall on the same rows in both.
+TEST_P(RecordTest, NotesGoToTheNearerRowAsOneUndoStepEach) {
     ModuleBuilder song = EightRows();
     song.Cell(7, 3, "---");  // no break: the pattern's 64 rows
     Start(song.Get());
+    UseStandardEngine = GetParam();
     CurrentInstrument = 2;
     Run("key ctrl-f6\nkey ctrl-f7\nkey ctrl-f5\n");
     ASSERT_TRUE(BackgroundPlaying());
@@ -200,6 +205,7 @@ TEST_F(BackgroundPlayTest, RecordPlacesNotesOnTheNearerRowAsOneUndoStepEach) {
         CurrentTrack = static_cast<uint8_t>(c.track);
         Run("wait " + std::to_string(c.waitPictures) + "\n" + c.keys);
     }
+
     for (const Case& c : cases) {
         const PatternCell& cell = TheModule->patterns[0][c.expectedRow][c.track];
         EXPECT_EQ(cell.note, NoteByte(c.note)) << "row " << c.expectedRow;
@@ -213,6 +219,11 @@ TEST_F(BackgroundPlayTest, RecordPlacesNotesOnTheNearerRowAsOneUndoStepEach) {
     EXPECT_EQ(PlayedModule->patterns[0][10][1].note, 0);
     EXPECT_EQ(PlayedModule->patterns[0][9][0].note, NoteByte("B-3"));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, RecordTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Standard") : std::string("Design");
+                         });
 
 TEST_F(BackgroundPlayTest, ANoteOnTheRowSoundingStartsItsVoiceAtOnce) {
     ModuleBuilder song = EightRows();
@@ -298,6 +309,12 @@ TEST_F(BackgroundPlayTest, MuteAndSoloSilenceTheirTracks) {
     Run("key esc\nkey f5\nwait 20\n");
     EXPECT_EQ(Channels[0].volumeMask, 0);
     EXPECT_EQ(Channels[1].volumeMask, 63);
+    // A note heard on its own (the preview) plays on every channel.
+    CurrentTrack = 0;
+    SubColumn = 0;
+    Run("key esc\nkey alt-p\nkey c\n");
+    ASSERT_NE(Playing, 0);
+    for (int t = 0; t < VoiceCount; ++t) EXPECT_EQ(Channels[t].volumeMask, 63) << t;
 }
 
 TEST_F(BackgroundPlayTest, LoadsNewAndDeleteWhilePlaying) {
@@ -328,6 +345,22 @@ TEST_F(BackgroundPlayTest, LoadsNewAndDeleteWhilePlaying) {
     Run("key ctrl-f5\n");
     EXPECT_FALSE(BackgroundPlaying());
     EXPECT_EQ(ScreenText(83, 2, 39), AsShown("< THE ORVANE v 2.41 BY ITS DEVELOPERS >"));
+}
+
+// Played, muted, unmuted and stopped again, with follow off: the screen is the design's again,
+// pixel for pixel.
+TEST_F(BackgroundPlayTest, TheScreenComesBackWholeAfterThePlay) {
+    ModuleBuilder song = EightRows();
+    Start(song.Get());
+    Run("key down\nkey down\nkey ctrl-f7\nwait 100\n");  // the note about follow has gone
+    const auto screen = [] { return std::vector<uint8_t>(FrameBuffer(), FrameBuffer() + FrameWidth * 200); };
+    const std::vector<uint8_t> before = screen();
+    Run("key ctrl-f5\nwait 20\nkey alt-m\nwait 10\nkey ctrl-f6\nwait 10\nkey alt-m\nwait 10\nkey "
+        "ctrl-f6\nkey esc\n"
+        "wait 1\n");
+    EXPECT_FALSE(BackgroundPlaying());
+    EXPECT_EQ(CurrentRow, 2);
+    EXPECT_TRUE(screen() == before);
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ void Publish() {
     PlayPosition = PublishedPosition;
     PlayRow = PublishedRow;
     Speed = static_cast<uint8_t>(p.SpeedNow());
+    // The ticks of the row not yet begun (0 once its last one is under way).
+    TickCountdown = static_cast<uint8_t>(p.TickInRow() == 0 ? 0 : p.SpeedNow() - p.TickInRow());
     for (int q = 0; q < VoiceCount; ++q) {
         const double hz = p.ChannelHz(q);
         Voices[q].step = static_cast<uint16_t>(std::min(hz * 512 / DesignRateHz, 65535.0));
@@ -126,6 +128,7 @@ void StartStandardPlayback(Module& m) {
     Player = std::move(player);
     PlayerModule = &m;
     HandStarted = false;
+    OneVoice = {};
     // Row 0 is under way before output begins, as with the design's engine; a song that ends
     // at once does not start.
     if (Player->BeginTick()) {

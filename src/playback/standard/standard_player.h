@@ -107,6 +107,9 @@ public:
     int PositionPlaying() const { return playingOrder_; }
     int PatternPlaying() const { return playingPattern_; }
     int SpeedNow() const { return speed_; }
+    // The next tick of the row to begin: 1 once its first is under way, 0 once its last is
+    // (and before the first tick of the song).
+    int TickInRow() const { return tick_; }
     int TempoNow() const { return tempo_; }
     // Moves to row 0 of order position, as a start does (the song's end is counted anew).
     void Restart(int position, int row);
