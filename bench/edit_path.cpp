@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "busy_song.h"
 #include "module/editor_state.h"
 #include "platform/headless/headless.h"
 
@@ -13,23 +14,8 @@ namespace {
 
 constexpr uint16_t SampleLength = 65534;
 
-// The editor's song, a busy one: every cell of 20 patterns set, 31 instruments of 8 KB.
 void StartSong() {
-    headless::Reset();
-    AllocateModule();
-    InitEditorState();
-    std::memset(static_cast<void*>(TheModule), 0, sizeof(Module));
-    ClearModule(*TheModule);
-    TheModule->patternCount = 20;
-    for (int p = 0; p < 20; ++p)
-        for (auto& row : TheModule->patterns[p])
-            for (PatternCell& cell : row) cell = {0x24, 0x10, 0xC, 3};
-    for (InstrumentRecord& inst : TheModule->instruments) {
-        inst.length = 8192;
-        AllocateBlock(inst.sampleSegment, ParagraphsFor(inst.length));
-        std::memset(SampleBytes(inst.sampleSegment), 7, inst.length);
-    }
-    BeginEditPath();
+    StartBusySong();
 }
 
 void BM_NoChange(benchmark::State& state) {

@@ -199,14 +199,21 @@ PAD = {"AM": PAD_AM, "F": PAD_F, "C": PAD_C, "G": PAD_G, "EM": PAD_EM, "DM": PAD
 
 # --- patterns -------------------------------------------------------------------------------
 
-PERIODS = [856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453]  # octave 1, C to B
+# The format's periods for its three octaves, C to B, as trackers write them (halving octave 1
+# would give 169 and 142 for E-3 and G-3 where they write 170 and 143), so that a load and a
+# save of the demo keep every note's bytes.
+PERIODS = [
+    [856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453],
+    [428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226],
+    [214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113],
+]
 NAMES = ["C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"]
 FX_PORTA_UP, FX_PORTA_DOWN, FX_VOLSLIDE, FX_ROWJUMP, FX_VOLUME, FX_BREAK, FX_SPEED = 1, 2, 0xA, 0xB, 0xC, 0xD, 0xF
 LEAD_T, BASS_T, DRUM_T, PAD_T = range(4)
 
 
 def period(note):
-    return PERIODS[NAMES.index(note[:2])] >> (int(note[2]) - 1)
+    return PERIODS[int(note[2]) - 1][NAMES.index(note[:2])]
 
 
 class Pattern:

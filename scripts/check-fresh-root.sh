@@ -2,29 +2,44 @@
 # Checks by hand that the suite passes on a machine that has nothing installed yet: for each
 # Debian release named (default: trixie bookworm) it makes a fresh root with mmdebstrap, puts a
 # clean clone of the committed tree in it and runs ./run.sh, then ./test.sh --clang (as CI
-# does) there under chroot; they install what they need from the Debian mirror. Needs root,
-# mmdebstrap and git; takes a while.
-# Usage: scripts/check-fresh-root.sh [RELEASE ...]
+# does) there under chroot; they install what they need from the Debian mirror. Then it builds
+# the Debian package there (packaging/check-package.sh, which checks it too) and installs it
+# with apt in a second fresh root that has nothing of the build: `orvane --version`, renders of
+# the installed demo song, the tracker started headless, and `apt remove`. Needs root; installs
+# mmdebstrap and git when they are missing; takes a while.
+# Usage: scripts/check-fresh-root.sh [--package-only] [RELEASE ...]
+#   --package-only: the package's steps alone, without ./run.sh and ./test.sh --clang.
 #   KEEP_ROOT=1 keeps the roots (in /tmp/orvane-root-RELEASE.*) to look around afterwards.
 #   CMAKE_BUILD_PARALLEL_LEVEL=N limits the build jobs in the root (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo="$PWD"
 [[ $(id -u) -eq 0 ]] || { echo "check-fresh-root.sh: needs root (mmdebstrap, mount, chroot)" >&2; exit 2; }
+scripts/install-deps.sh --only mmdebstrap git
 for tool in mmdebstrap git chroot mount; do
     command -v "$tool" >/dev/null || { echo "check-fresh-root.sh: needs $tool" >&2; exit 2; }
 done
+package_only=0
+if [[ ${1:-} == --package-only ]]; then
+    package_only=1
+    shift
+fi
 releases=("$@")
 [[ ${#releases[@]} -gt 0 ]] || releases=(trixie bookworm)
 
 root=""
+user_root=""
 mounted=()
 cleanup() {
     local i
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
     mounted=()
-    if [[ -n "$root" && -z "${KEEP_ROOT:-}" ]]; then rm -rf --one-file-system "$root"; fi
+    if [[ -z "${KEEP_ROOT:-}" ]]; then
+        [[ -n "$root" ]] && rm -rf --one-file-system "$root"
+        [[ -n "$user_root" ]] && rm -rf --one-file-system "$user_root"
+    fi
     root=""
+    user_root=""
 }
 trap cleanup EXIT
 
@@ -58,6 +73,7 @@ for release in "${releases[@]}"; do
     mkdir -p "$root/dev/shm"
     in_root=(chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb
              CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}")
+    if [[ $package_only -eq 0 ]]; then
     # ./run.sh first: it installs only what the program needs, builds it and starts it (here
     # without a display or a sound card, ended once it has run for a few seconds).
     echo "== $release: ./run.sh in the fresh root"
@@ -85,6 +101,70 @@ for release in "${releases[@]}"; do
         results+=("$release: ./test.sh --clang passed in $((SECONDS - start)) s (GCC $(chroot "$root" g++ -dumpfullversion 2>/dev/null), $(chroot "$root" clang++ --version 2>/dev/null | head -1))")
     else
         results+=("$release: ./test.sh --clang FAILED after $((SECONDS - start)) s (see $log)")
+        failures=$((failures + 1))
+        tail -30 "$log"
+    fi
+    fi
+    # The package, built and checked where the sources are.
+    echo "== $release: the Debian package (packaging/check-package.sh) in the fresh root"
+    start=$SECONDS
+    if "${in_root[@]}" /bin/bash -c 'cd /orvane && packaging/check-package.sh' >>"$log" 2>&1; then
+        results+=("$release: packaging/check-package.sh passed in $((SECONDS - start)) s")
+    else
+        results+=("$release: packaging/check-package.sh FAILED (see $log)")
+        failures=$((failures + 1))
+        tail -30 "$log"
+        cleanup
+        continue
+    fi
+    # A user's machine: a second fresh root with nothing of the build, where apt brings what
+    # the package depends on.
+    user_root="$(mktemp -d "/tmp/orvane-root-$release-user.XXXXXX")"
+    echo "== $release: apt install of the package in a second fresh root ($user_root)"
+    if ! mmdebstrap --variant=apt --include=ca-certificates \
+        --aptopt='Acquire::Check-Valid-Until "false"' "$release" "$user_root" >>"$log" 2>&1; then
+        results+=("$release: the user's root not made (see $log)")
+        failures=$((failures + 1))
+        cleanup
+        continue
+    fi
+    cp "$root"/orvane/build-package/orvane_*.deb "$user_root/tmp/"
+    cp /etc/resolv.conf "$user_root/etc/resolv.conf"
+    bind /proc "$user_root/proc"
+    bind /dev "$user_root/dev"
+    bind /dev/pts "$user_root/dev/pts"
+    in_user_root=(chroot "$user_root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb
+                  DEBIAN_FRONTEND=noninteractive)
+    if "${in_user_root[@]}" /bin/bash -c '
+        set -e
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends /tmp/orvane_*.deb
+        echo "installed: $(dpkg-query -W -f="\${Version} \${Depends}" orvane)"
+        test "$(orvane --version)" = "orvane $(dpkg-query -W -f="\${Version}" orvane)"
+        orvane-mod --version; orvane-replay --version
+        mkdir -p /tmp/user && cd /tmp/user
+        orvane-mod render /usr/share/orvane/demo.mod -o demo.wav --seconds 2
+        test "$(stat -c %s demo.wav)" -gt 20000
+        printf "wait 10\nshot shot.png\n" >shot.script
+        orvane-replay shot.script -- /usr/share/orvane/demo.mod
+        test -s shot.png
+        # The tracker as a menu starts it, on SDL dummy drivers: the demo song into the user folder.
+        HOME=/tmp/user SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy orvane & pid=$!
+        sleep 3
+        kill $pid
+        cmp /tmp/user/.local/share/orvane/DEMO.MOD /usr/share/orvane/demo.mod
+        echo "the installed programs ran"
+        apt-get remove -y -qq orvane
+        status="$(dpkg-query -W -f="\${Status}" orvane 2>/dev/null || true)"
+        case $status in *installed*|*config-files*) echo "after apt remove: $status"; exit 1 ;; esac
+        for path in /usr/bin/orvane /usr/bin/orvane-mod /usr/share/orvane /usr/share/doc/orvane \
+                    /usr/share/applications/orvane.desktop /usr/share/man/man1/orvane.1.gz; do
+            if [[ -e $path ]]; then echo "left after apt remove: $path"; exit 1; fi
+        done
+        echo "apt remove left nothing"' >>"$log" 2>&1; then
+        results+=("$release: apt install ./orvane_*.deb in a fresh root, orvane --version, the renders and the tracker on the installed data, apt remove: passed ($(grep -m1 "^installed: " "$log" | cut -c12-))")
+    else
+        results+=("$release: apt install of the package in a fresh root FAILED (see $log)")
         failures=$((failures + 1))
         tail -30 "$log"
     fi

@@ -109,6 +109,10 @@ uint8_t AskChoice(std::string_view question, std::string_view choices) {
     return ChooseFromBar(static_cast<int16_t>(x + 8), 78, choices);
 }
 
+void NoticeBox(std::string_view message) {
+    AskChoice(message, "  OK  ");
+}
+
 void ErrorBox(std::string_view message) {
     ErrorBox(message, {});
 }

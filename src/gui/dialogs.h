@@ -13,6 +13,9 @@ uint8_t DrawChoiceBar(int16_t x, int16_t y, uint8_t selected, std::string_view i
 uint8_t ChooseFromBar(int16_t x, int16_t y, std::string_view items);
 // A question over a choice bar in a window centred on the screen; the chosen item's number.
 uint8_t AskChoice(std::string_view question, std::string_view choices);
+// A notice of something done in part (no error): the message over one "  OK  " button in the
+// question's window, without the error box's title and beep.
+void NoticeBox(std::string_view message);
 // Beeps and shows the message under "< ERROR! >" until the user acknowledges it.
 void ErrorBox(std::string_view message);
 // The same box with the reason on a second line under the message (none when it is empty).

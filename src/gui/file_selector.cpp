@@ -28,6 +28,8 @@ constexpr int FieldCharacters = 16;
 constexpr uint8_t Black = 0;
 constexpr uint8_t White = 15;
 constexpr uint8_t ArrowColour = 8;
+// The question before an existing file is replaced; Esc gives the last, the refusal.
+constexpr const char* ReplaceChoices = " OUI | NON ";
 
 // clang-format off
 // Click areas, corners inclusive.
@@ -312,6 +314,11 @@ static std::string ChooseFile(std::string_view title, std::string_view mask, std
         }
         return ChosenPath(l.mask, chosen->name);
     }
+}
+
+bool MayReplaceFile(const std::string& name) {
+    if (!platform::NamesRegularFile(name)) return true;
+    return AskChoice("REMPLACER " + name + " ?", ReplaceChoices) == 1;
 }
 
 std::string SelectFile(std::string_view title, std::string_view mask, std::string_view proposed) {

@@ -12,3 +12,8 @@ extern std::string LastMask;
 // is then back where it was). With a proposed name, the name field shows it over the listing
 // of mask, and Enter or "OK" take it as it stands.
 std::string SelectFile(std::string_view title, std::string_view mask, std::string_view proposed = {});
+
+// Before a file is written in place of another: true when no regular file is there under name
+// (a save to anything else fails on its own), or when the user answers OUI to replacing it
+// (NON and Esc give false).
+bool MayReplaceFile(const std::string& name);

@@ -23,6 +23,10 @@ namespace {
 
 constexpr size_t ExtensionLength = 3;
 
+// The instrument whose sample SampleFileName was last read into or written from, 0 when it
+// names no file of the current instrument's: that file is saved over without a question.
+int SampleFileOwner = 0;
+
 enum class SampleFormat : uint8_t { Smp, Voc, Sound };
 
 struct SampleKind {
@@ -51,11 +55,16 @@ std::string Upper(std::string_view text) {
     return upper;
 }
 
-// The extension of the file's own name (its last part), for the sound files of other
-// programs: a dot in a directory or before another extension does not count there.
-std::string_view OwnExtension(std::string_view fileName) {
+// The file's own name: the last part of its path.
+std::string_view OwnName(std::string_view fileName) {
     const size_t part = fileName.find_last_of("/\\:");
-    const std::string_view name = part == std::string_view::npos ? fileName : fileName.substr(part + 1);
+    return part == std::string_view::npos ? fileName : fileName.substr(part + 1);
+}
+
+// The extension of the file's own name, for the sound files of other programs: a dot in a
+// directory or before another extension does not count there.
+std::string_view OwnExtension(std::string_view fileName) {
+    const std::string_view name = OwnName(fileName);
     const size_t dot = name.rfind('.');
     return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
 }
@@ -146,6 +155,7 @@ std::string SampleExtension(const std::string& fileName) {
 }
 
 void LoadSample(const std::string& fileName) {
+    SampleFileOwner = 0;
     if (fileName.empty()) {
         SampleFileName = SelectFile("LOAD FROM (SMP/VOC)", SampleMask);
         if (SampleFileName.empty()) return;
@@ -161,7 +171,8 @@ void LoadSample(const std::string& fileName) {
         return;
     }
     LoadedSample sample;
-    sample.record = SampleDefaults(SampleFileName);
+    // Named after the file itself, whatever folders the path went through.
+    sample.record = SampleDefaults(OwnName(SampleFileName));
     bool cut = false;
     const bool read = ReadSample(file, kind, sample, cut);
     CloseFile(file);
@@ -171,10 +182,11 @@ void LoadSample(const std::string& fileName) {
         return;
     }
     const bool placed = ReplaceSample(Instrument(*TheModule, CurrentInstrument), sample);
+    if (placed) SampleFileOwner = CurrentInstrument;
     if (RangeInstrument == CurrentInstrument) RangeInstrument = 0;  // a range of the old sample
     if (!placed) ErrorBox("Not enough memory");
     ShowInstrument(static_cast<int8_t>(CurrentInstrument));
-    if (placed && cut) ErrorBox(SampleCutMessage);
+    if (placed && cut) NoticeBox(SampleCutMessage);
 }
 
 bool WriteSampleFile(const InstrumentRecord& inst, const std::string& fileName, std::string* errorText) {
@@ -200,9 +212,20 @@ bool WriteSampleFile(const InstrumentRecord& inst, const std::string& fileName, 
 
 void SaveSample() {
     const InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
+    const std::string ownFile = SampleFileOwner == CurrentInstrument ? SampleFileName : std::string();
     if (SampleFileName.empty()) SampleFileName = ProposedName(inst);
     SampleFileName = SelectFile("SAVE SAMPLE AS:", SampleFileName);
     if (SampleFileName.empty()) return;
+    // The file this sample came from or last went to is saved over at once; any other file
+    // that is there is replaced only when the user says so.
+    const bool own = !ownFile.empty() &&
+                     (ownFile == SampleFileName ||
+                      platform::SameFile(platform::HostPath(ownFile), platform::HostPath(SampleFileName)));
+    SampleFileOwner = 0;
+    if (!own && !MayReplaceFile(SampleFileName)) return;
     std::string why;
-    if (!WriteSampleFile(inst, SampleFileName, &why)) ErrorBox("Cannot create " + SampleFileName, why);
+    if (WriteSampleFile(inst, SampleFileName, &why))
+        SampleFileOwner = CurrentInstrument;
+    else
+        ErrorBox("Cannot create " + SampleFileName, why);
 }

@@ -249,7 +249,7 @@ void SampleRangeCommand() {
                 std::min<uint32_t>(static_cast<uint32_t>(SampleClipboard.size()), Current().length - at);
             if (pasted > 0) PickRange(at, at + pasted - 1);
             SetWaveView(WaveScroll, static_cast<int8_t>(WaveZoom));
-            if (!whole) ErrorBox(SampleCutMessage);
+            if (!whole) NoticeBox(SampleCutMessage);
             return;
         }
         case 'K':

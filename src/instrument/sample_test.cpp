@@ -94,6 +94,9 @@ void TestSample() {
     DrawButton(140, 108, 40, 9, true, "EXIT");
     DrawKeys();
 
+    // The test song is one empty pattern: it goes round for as long as the window is open, so
+    // the keys' notes sound on instead of stopping where the pattern would end the song.
+    const LoopPlayScope loop;
     const PlaybackScope playback;
     StartPlayback(*testModule);
     const RawKeyboardScope keyboard;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "module/editor_state.h"
+#include "module/song_extras.h"
 #include "platform/memory.h"
 
 namespace {
@@ -113,10 +114,12 @@ void PutRegion(Module& to, const Module& from, int r) {
 // What the cursor shows: where an undo or redo brings it back.
 struct View {
     uint8_t pattern, row, track, subColumn, instrument, position;
+    uint8_t firstShown;  // the channel in track 0
 };
 
 View CurrentView() {
-    return {CurrentPattern, CurrentRow, CurrentTrack, SubColumn, CurrentInstrument, SequencePosition};
+    return {CurrentPattern,    CurrentRow,       CurrentTrack,     SubColumn,
+            CurrentInstrument, SequencePosition, FirstShownChannel};
 }
 
 // The names of the song's file, which a load changes with the song.
@@ -137,6 +140,15 @@ void SetFileNames(const FileNames& names) {
     ModuleFilePath = names.path;
 }
 
+using Extras = std::shared_ptr<const SongExtras>;
+
+// Two songs' extras are the same when they hold the same, none and empty alike.
+bool SameExtras(const Extras& a, const Extras& b) {
+    if (a == b) return true;
+    static const SongExtras None{};
+    return (a ? *a : None) == (b ? *b : None);
+}
+
 // Compared in place: a command that names no other file copies nothing.
 bool SameFileNames(const FileNames& names) {
     return names.name == ModuleFileName && names.path == ModuleFilePath;
@@ -153,15 +165,39 @@ struct Change {
     const uint8_t* After() const { return bytes.data() + size; }
 };
 
+// The cells past the module's four tracks that a command changed in one pattern, from the
+// first that differs to the last.
+struct WideChange {
+    int pattern;
+    size_t first;  // cell within the pattern's part of SongChannels::cells
+    std::vector<PatternCell> before, after;
+};
+
+size_t WidePatternCells(const SongChannels& s) {
+    return static_cast<size_t>(RowsPerPattern * WideChannels(s));
+}
+
+bool SameShape(const SongChannels& a, const SongChannels& b) {
+    return a.count == b.count && a.cells.size() == b.cells.size();
+}
+
 struct Step {
     std::vector<Change> changes;
+    std::vector<WideChange> wideChanges;
+    bool changesShape = false;  // the channel count changed: the song's channels before and after
+    SongChannels channelsBefore, channelsAfter;
     View view{};
     bool namesFile = false;
     FileNames fileBefore;
     FileNames fileAfter;
+    bool changesExtras = false;  // the song's extras went from extrasBefore to extrasAfter
+    Extras extrasBefore;
+    Extras extrasAfter;
     // A step that loaded a song keeps the saved song of the other side (before the load while
     // it is done, the loaded one while it is undone), with its blocks.
     std::unique_ptr<Module> otherSaved;
+    Extras otherSavedExtras;
+    SongChannels otherSavedChannels;
     size_t bytes = 0;
 };
 
@@ -169,6 +205,13 @@ struct History {
     Module shadow{};  // the song as the last command left it; holds its blocks
     Module saved{};   // the song as its file holds it; holds its blocks
     FileNames shadowFile;
+    Extras shadowExtras;  // the extras as the last command left them
+    Extras savedExtras;   // the extras of the song its file holds
+    Extras savedExtrasBefore;
+    SongChannels shadowChannels;  // the channels past four as the last command left them
+    SongChannels savedChannels;   // and as the song's file holds them
+    std::unique_ptr<SongChannels> savedChannelsBefore;
+    bool channelsUnsaved = false;
     std::deque<Step> steps;
     size_t done = 0;  // steps[0..done) are in the song; the others can be redone
     size_t bytes = 0;
@@ -211,6 +254,12 @@ size_t StepBytes(const Step& step) {
     size_t bytes = sizeof(Step) + step.fileBefore.Bytes() + step.fileAfter.Bytes();
     for (const Change& c : step.changes) bytes += sizeof(Change) + c.bytes.capacity();
     if (step.otherSaved) bytes += sizeof(Module);
+    for (const WideChange& w : step.wideChanges)
+        bytes += sizeof(WideChange) + (w.before.capacity() + w.after.capacity()) * sizeof(PatternCell);
+    for (const SongChannels* c : {&step.channelsBefore, &step.channelsAfter, &step.otherSavedChannels})
+        bytes += c->cells.capacity() * sizeof(PatternCell);
+    for (const Extras* e : {&step.extrasBefore, &step.extrasAfter, &step.otherSavedExtras})
+        if (*e) bytes += sizeof(SongExtras) + (*e)->cells.capacity() * sizeof(CellExtra);
     // A sample replaced is kept whole, before and after, while the step holds it.
     for (const Change& c : step.changes) {
         if (!IsInstrument(c.region)) continue;
@@ -255,13 +304,22 @@ void NoteUnsaved(History& h, int r) {
     h.unsaved[static_cast<size_t>(r)] = !SameRegion(*TheModule, h.saved, r);
 }
 
+void NoteChannelsUnsaved(History& h) {
+    h.channelsUnsaved = !(TheSongChannels == h.savedChannels);
+}
+
+bool AllSaved(const History& h) {
+    return h.unsaved.none() && !h.channelsUnsaved && SameExtras(TheSongExtras, h.savedExtras);
+}
+
 // Where the cursor goes after a step was undone or redone: where it stood before the command,
 // unless that shows nothing the step changed; then on the first thing changed.
 void MoveView(const Step& step) {
     View v = step.view;
     int firstPattern = -1;
-    uint32_t firstCell = 0;
+    int firstRow = 0, firstChannel = 0;
     bool patternShown = false;
+    const int cursorChannel = v.firstShown + v.track;
     int firstInstrument = -1;
     bool instrumentShown = false;
     int firstOrder = -1;
@@ -272,10 +330,13 @@ void MoveView(const Step& step) {
             const int p = c.region - FirstPatternRegion;
             if (firstPattern < 0) {
                 firstPattern = p;
-                firstCell = static_cast<uint32_t>(within / CellBytes);
+                firstRow = static_cast<int>(within / CellBytes / TrackCount);
+                firstChannel = static_cast<int>(within / CellBytes % TrackCount);
             }
-            const size_t cursor = (static_cast<size_t>(v.row) * TrackCount + v.track) * CellBytes;
-            if (p == v.pattern && cursor + CellBytes > within && cursor < within + c.size)
+            const size_t cursor =
+                (static_cast<size_t>(v.row) * TrackCount + static_cast<size_t>(cursorChannel)) * CellBytes;
+            if (p == v.pattern && cursorChannel < TrackCount && cursor + CellBytes > within &&
+                cursor < within + c.size)
                 patternShown = true;
         } else if (IsInstrument(c.region)) {
             const int n = c.region - FirstInstrumentRegion + 1;
@@ -290,16 +351,36 @@ void MoveView(const Step& step) {
             }
         }
     }
+    // Cells past the module's four tracks, when no cell of the module changed.
+    const int wide = WideChannels(TheSongChannels);
+    if (firstPattern < 0 && !step.wideChanges.empty() && wide > 0) {
+        const WideChange& w = step.wideChanges.front();
+        const int row = static_cast<int>(w.first) / wide;
+        const int channel = TrackCount + static_cast<int>(w.first) % wide;
+        if (!(w.pattern == v.pattern && row == v.row && channel == cursorChannel)) {
+            firstPattern = w.pattern;
+            firstRow = row;
+            firstChannel = channel;
+        } else {
+            patternShown = true;
+        }
+    }
     if (firstPattern >= 0 && !patternShown) {
         v.pattern = static_cast<uint8_t>(firstPattern);
-        v.row = static_cast<uint8_t>(firstCell / TrackCount);
-        v.track = static_cast<uint8_t>(firstCell % TrackCount);
+        v.row = static_cast<uint8_t>(firstRow);
+        // The channel in view: the tracks shown move to it when it is not among them.
+        if (firstChannel < v.firstShown || firstChannel >= v.firstShown + TrackCount)
+            v.firstShown =
+                static_cast<uint8_t>(std::min(firstChannel, std::max(EditorChannels() - TrackCount, 0)));
+        v.track = static_cast<uint8_t>(firstChannel - v.firstShown);
     }
     if (firstInstrument >= 0 && !instrumentShown) v.instrument = static_cast<uint8_t>(firstInstrument);
     if (firstOrder >= 0 && !orderShown) v.position = static_cast<uint8_t>(firstOrder);
     CurrentPattern = v.pattern;
     CurrentRow = v.row;
     CurrentTrack = v.track;
+    FirstShownChannel = v.firstShown;
+    KeepShownChannels();
     SubColumn = v.subColumn;
     CurrentInstrument = v.instrument;
     SequencePosition = v.position;
@@ -311,17 +392,33 @@ void Apply(History& h, Step& step, bool redo) {
         Put(*TheModule, c.region, c.offset, bytes, c.size);
         Put(h.shadow, c.region, c.offset, bytes, c.size);
     }
+    if (step.changesExtras) {
+        TheSongExtras = redo ? step.extrasAfter : step.extrasBefore;
+        h.shadowExtras = TheSongExtras;
+    }
+    if (step.changesShape) TheSongChannels = redo ? step.channelsAfter : step.channelsBefore;
+    const size_t wideCells = WidePatternCells(TheSongChannels);
+    for (const WideChange& w : step.wideChanges) {
+        const std::vector<PatternCell>& cells = redo ? w.after : w.before;
+        std::copy(
+            cells.begin(), cells.end(),
+            TheSongChannels.cells.begin() + static_cast<std::ptrdiff_t>(w.pattern * wideCells + w.first));
+    }
+    if (step.changesShape || !step.wideChanges.empty()) h.shadowChannels = TheSongChannels;
     if (step.otherSaved) {
         // A load undone: the file it replaced is the saved one again (and back on redo).
         std::swap(h.saved, *step.otherSaved);
+        std::swap(h.savedExtras, step.otherSavedExtras);
+        std::swap(h.savedChannels, step.otherSavedChannels);
         for (int r = 0; r < RegionCount; ++r) NoteUnsaved(h, r);
     }
     for (const Change& c : step.changes) NoteUnsaved(h, c.region);
+    NoteChannelsUnsaved(h);
     if (step.namesFile) {
         h.shadowFile = redo ? step.fileAfter : step.fileBefore;
         SetFileNames(h.shadowFile);
     }
-    ModuleSaved = h.unsaved.none();
+    ModuleSaved = AllSaved(h);
     MoveView(step);
 }
 
@@ -370,6 +467,8 @@ void BeginEditPath() {
         PutRegion(H->saved, *TheModule, r);
     }
     H->shadowFile = CurrentFileNames();
+    H->shadowExtras = H->savedExtras = TheSongExtras;
+    H->shadowChannels = H->savedChannels = TheSongChannels;
     ModuleSaved = true;
 }
 
@@ -381,6 +480,17 @@ void BeginCommand() {
     h->loaded = false;
     Release(h->savedBefore);
     if (!SameFileNames(h->shadowFile)) h->shadowFile = CurrentFileNames();
+    h->savedExtrasBefore.reset();
+    h->savedChannelsBefore.reset();
+    if (!(h->shadowChannels == TheSongChannels)) {
+        h->shadowChannels = TheSongChannels;
+        NoteChannelsUnsaved(*h);
+        if (!AllSaved(*h)) ModuleSaved = false;
+    }
+    if (h->shadowExtras != TheSongExtras) {
+        h->shadowExtras = TheSongExtras;
+        if (!AllSaved(*h)) ModuleSaved = false;
+    }
     if (std::memcmp(Bytes(*TheModule), Bytes(h->shadow), sizeof(Module)) == 0) return;
     // Changed outside a command: taken as it is, with no step to undo, but still unsaved work.
     for (int r = 0; r < RegionCount; ++r) {
@@ -409,18 +519,56 @@ bool EndCommand() {
             step.changes.push_back(ChangeOf(*h, r));
         }
     }
+    if (h->shadowExtras != TheSongExtras) {
+        step.changesExtras = true;
+        step.extrasBefore = h->shadowExtras;
+        step.extrasAfter = TheSongExtras;
+        h->shadowExtras = TheSongExtras;
+    }
+    if (!(h->shadowChannels == TheSongChannels)) {
+        if (!SameShape(h->shadowChannels, TheSongChannels)) {
+            step.changesShape = true;
+            step.channelsBefore = h->shadowChannels;
+            step.channelsAfter = TheSongChannels;
+        } else {
+            const size_t n = WidePatternCells(TheSongChannels);
+            for (int p = 0; n > 0 && p < MaxPatterns; ++p) {
+                const auto before = h->shadowChannels.cells.begin() + static_cast<std::ptrdiff_t>(p * n);
+                const auto after = TheSongChannels.cells.begin() + static_cast<std::ptrdiff_t>(p * n);
+                size_t first = 0, end = n;
+                while (first < n && before[first] == after[first]) ++first;
+                if (first == n) continue;
+                while (before[end - 1] == after[end - 1]) --end;
+                WideChange w{p, first, {}, {}};
+                w.before.assign(before + first, before + end);
+                w.after.assign(after + first, after + end);
+                step.wideChanges.push_back(std::move(w));
+            }
+        }
+        h->shadowChannels = TheSongChannels;
+    }
+    const bool changed =
+        !step.changes.empty() || step.changesExtras || step.changesShape || !step.wideChanges.empty();
     // A load is a step even when the file holds the song as it is: its file names change.
-    const bool loaded = h->loaded && (!step.changes.empty() || !SameFileNames(h->shadowFile));
+    const bool loaded = h->loaded && (changed || !SameFileNames(h->shadowFile));
     h->loaded = false;
-    if (step.changes.empty() && !loaded) {
+    if (!changed && !loaded) {
         if (!SameFileNames(h->shadowFile)) h->shadowFile = CurrentFileNames();
         Release(h->savedBefore);
+        h->savedExtrasBefore.reset();
+        h->savedChannelsBefore.reset();
         return false;
     }
     // Only a load takes the saved song of the file it replaced along; after a save the file
     // holds the new one.
-    if (loaded) step.otherSaved = std::move(h->savedBefore);
+    if (loaded) {
+        step.otherSaved = std::move(h->savedBefore);
+        step.otherSavedExtras = std::move(h->savedExtrasBefore);
+        if (h->savedChannelsBefore) step.otherSavedChannels = std::move(*h->savedChannelsBefore);
+    }
     Release(h->savedBefore);
+    h->savedExtrasBefore.reset();
+    h->savedChannelsBefore.reset();
     // The step holds the blocks before and after before the history's copy lets go of one.
     ForEachBlock(step, platform::BlockRetain);
     for (const Change& c : step.changes) PutRegion(h->shadow, *TheModule, c.region);
@@ -431,7 +579,8 @@ bool EndCommand() {
         h->shadowFile = step.fileAfter;
     }
     for (const Change& c : step.changes) NoteUnsaved(*h, c.region);
-    ModuleSaved = h->unsaved.none();
+    NoteChannelsUnsaved(*h);
+    ModuleSaved = AllSaved(*h);
 
     DropRedoSteps(*h);
     step.bytes = StepBytes(step);
@@ -450,8 +599,13 @@ void MarkSongSaved() {
         // Kept for the step, should the command be a load.
         h->savedBefore = std::make_unique<Module>(h->saved);
         for (const InstrumentRecord& inst : h->saved.instruments) platform::BlockRetain(inst.sampleSegment);
+        h->savedExtrasBefore = h->savedExtras;
+        h->savedChannelsBefore = std::make_unique<SongChannels>(h->savedChannels);
     }
     for (int r = 0; r < RegionCount; ++r) PutRegion(h->saved, *TheModule, r);
+    h->savedExtras = TheSongExtras;
+    h->savedChannels = TheSongChannels;
+    h->channelsUnsaved = false;
     h->unsaved.reset();
 }
 

@@ -3,7 +3,11 @@
 
 #include <memory>
 
+#include "module/song_extras.h"
+
 Module* TheModule;
+std::shared_ptr<const SongExtras> TheSongExtras;
+SongChannels TheSongChannels;
 
 uint8_t CurrentInstrument;
 uint8_t WaveZoom;
@@ -13,6 +17,7 @@ uint8_t CurrentPattern;
 uint8_t CurrentRow;
 uint8_t SubColumn;
 uint8_t CurrentTrack;
+uint8_t FirstShownChannel;
 bool ShiftDown;
 bool ShiftWasDown;
 int16_t BlockPattern;
@@ -43,6 +48,7 @@ void InitEditorState() {
     CurrentRow = 0;
     SubColumn = 0;
     CurrentTrack = 0;
+    FirstShownChannel = 0;
     ShiftDown = false;
     ShiftWasDown = false;
     BlockPattern = -1;
@@ -62,8 +68,16 @@ void InitEditorState() {
     VelocityAsVolume = false;
 }
 
+void KeepShownChannels() {
+    const int last = EditorChannels() - TrackCount;
+    if (FirstShownChannel > last) FirstShownChannel = static_cast<uint8_t>(last);
+    if (BlockTrack >= EditorChannels()) BlockTrack = BlockPattern = -1;
+}
+
 void ResetEditorState() {
     InitEditorState();
+    TheSongExtras.reset();
+    MakeFourChannels(TheSongChannels);
     ModuleFileName.clear();
     ModuleFilePath.clear();
     StartDirectory.clear();

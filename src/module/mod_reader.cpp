@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "module/byte_order.h"
+#include "module/song_channels.h"
+#include "module/song_extras.h"
 #include "platform/directory.h"
 
 namespace {
@@ -14,7 +16,6 @@ namespace {
 constexpr int InstrumentEntryBytes = 30;
 constexpr int PatternBytes = RowsPerPattern * TrackCount * 4;
 constexpr uint32_t SignatureOffset = 1080;
-constexpr std::array<uint8_t, 4> Signature = {'M', '.', 'K', '.'};
 constexpr uint8_t MaxSpeedParam = 31;
 
 using EntryBytes = std::array<uint8_t, InstrumentEntryBytes>;
@@ -75,7 +76,8 @@ void ReadPatternCells(FileCursor& file, Module& m, int count) {
 }
 
 // Turns a MOD cell b0 b1 b2 b3, read into the PatternCell's four bytes, into the cell itself.
-void ConvertModCell(PatternCell& cell) {
+// What the cell cannot hold of the bytes goes into extra: true when there is any.
+bool ConvertModCell(PatternCell& cell, CellExtra& extra) {
     const uint8_t b0 = cell.note, b1 = cell.effectParam, b2 = cell.effectCommand, b3 = cell.instrument;
     const uint16_t period = static_cast<uint16_t>((b0 & 0x0F) * 256 + b1);
     cell.note = PeriodToNote(period);
@@ -84,6 +86,10 @@ void ConvertModCell(PatternCell& cell) {
     cell.instrument = static_cast<uint8_t>((b0 & 0xF0) + (b2 >> 4));
     if (cell.effectCommand == EffectSetSpeed && cell.effectParam > MaxSpeedParam)
         cell.effectParam = MaxSpeedParam;
+    extra.made = cell;
+    extra.period = WrittenPeriod(cell.note) != period ? period : 0;
+    extra.speed = cell.effectParam != b3 ? b3 : 0;
+    return extra.period != 0 || extra.speed != 0;
 }
 
 // Releases the blocks of instruments first..1 (1-based, inclusive) and clears their handles.
@@ -118,8 +124,8 @@ void ClearUnusedPatterns(Module& m) {
     for (int p = m.patternCount; p < MaxPatterns; ++p) std::memset(&m.patterns[p], 0, sizeof(Pattern));
 }
 
-bool ReadWholeModule(FileCursor& file, Module& m) {
-    const bool result = ReadModule(file, m);
+bool ReadWholeModule(FileCursor& file, Module& m, const ReadBeside& beside) {
+    const bool result = ReadModule(file, m, beside);
     TakeIoResult(file);
     ClearUnusedPatterns(m);
     return result;
@@ -127,19 +133,19 @@ bool ReadWholeModule(FileCursor& file, Module& m) {
 
 }  // namespace
 
-bool LoadModuleFile(const std::string& name, Module& m) {
+bool LoadModuleFile(const std::string& name, Module& m, const ReadBeside& beside) {
     FileCursor file;
     if (!OpenForReading(file, platform::HostPath(WithModExtension(name)), ModuleReachBytes)) return false;
-    return ReadWholeModule(file, m);
+    return ReadWholeModule(file, m, beside);
 }
 
-bool ReadModuleBytes(const uint8_t* data, size_t size, Module& m) {
+bool ReadModuleBytes(const uint8_t* data, size_t size, Module& m, const ReadBeside& beside) {
     FileCursor file;
     OpenBytes(file, data, size);
-    return ReadWholeModule(file, m);
+    return ReadWholeModule(file, m, beside);
 }
 
-bool ReadModule(FileCursor& file, Module& m) {
+bool ReadModule(FileCursor& file, Module& m, const ReadBeside& beside) {
     const uint32_t start = FilePosition(file);
     ReadBytes(file, m.name, sizeof m.name);
     for (InstrumentRecord& inst : m.instruments) ReadImageEntry(file, inst);
@@ -179,19 +185,51 @@ bool ReadModule(FileCursor& file, Module& m) {
     if (ok) {
         // An image may declare no pattern at all; the module always has at least one.
         if (m.patternCount == 0) m.patternCount = 1;
+        if (beside.extras != nullptr) *beside.extras = SongExtras{};
+        if (beside.channels != nullptr) MakeFourChannels(*beside.channels);
         return true;
     }
     SeekTo(file, start);
-    return ReadModFile(file, m);
+    return ReadModFile(file, m, beside);
 }
 
-bool ReadModFile(FileCursor& file, Module& m) {
+int TagChannels(const std::array<uint8_t, 4>& tag) {
+    const auto is = [&](const char* text) { return std::memcmp(tag.data(), text, 4) == 0; };
+    const auto digit = [](uint8_t c) { return c >= '0' && c <= '9'; };
+    if (is("M.K.") || is("M!K!") || is("FLT4") || is("4CHN")) return 4;
+    if (is("FLT8") || is("OCTA") || is("CD81")) return 8;
+    if (tag[0] == 'T' && tag[1] == 'D' && tag[2] == 'Z' && digit(tag[3])) return tag[3] - '0';
+    if (digit(tag[0]) && tag[1] == 'C' && tag[2] == 'H' && tag[3] == 'N') return tag[0] - '0';
+    if (digit(tag[0]) && digit(tag[1]) && tag[2] == 'C' && tag[3] == 'H')
+        return (tag[0] - '0') * 10 + (tag[1] - '0');
+    return NoChannelTag;
+}
+
+bool ReadModFile(FileCursor& file, Module& m, const ReadBeside& beside) {
     const uint32_t start = FilePosition(file);
     std::array<uint8_t, 4> signature{};
     SeekTo(file, start + SignatureOffset);
     ReadBytes(file, signature.data(), signature.size());
     SeekTo(file, start);
-    const int instrumentsInFile = signature == Signature ? 31 : 15;
+    const int tagged = TagChannels(signature);
+    const bool supported =
+        tagged == TrackCount || (beside.channels != nullptr && tagged >= 1 && tagged <= MaxChannels &&
+                                 std::memcmp(signature.data(), "FLT8", 4) != 0);
+    if (tagged != NoChannelTag && !supported) {
+        if (beside.refusal != nullptr)
+            *beside.refusal = std::memcmp(signature.data(), "FLT8", 4) == 0
+                                  ? "FLT8: its pattern layout is not supported"
+                                  : std::to_string(tagged) + " channels: not supported";
+        // The image attempt before may have left a pattern count the module never holds.
+        m.patternCount = static_cast<uint8_t>(std::clamp<int>(m.patternCount, 1, MaxPatterns));
+        return false;
+    }
+    const int instrumentsInFile = tagged != NoChannelTag ? 31 : 15;
+    const int channels = tagged != NoChannelTag ? tagged : TrackCount;
+    SongExtras read;
+    if (instrumentsInFile == 31) read.tag = signature;
+    SongChannels wide;
+    SetChannelCount(wide, channels);
 
     bool ok = true;
     ReadBytes(file, m.name, sizeof m.name);
@@ -207,39 +245,56 @@ bool ReadModFile(FileCursor& file, Module& m) {
 
     ReadBytes(file, &m.patternCount, 1);
     ReadBytes(file, &m.restartByte, 1);
-    const uint8_t songLength = m.patternCount;
-    m.patternCount = 0;
-    ReadBytes(file, m.orders.data(), m.orders.size());
+    read.songLengthByte = m.patternCount;
+    ReadBytes(file, read.fileOrders.data(), read.fileOrders.size());
 
     // Every entry below 64 counts towards the stored patterns, those past the song length too:
-    // other players store and count them so.
-    for (const uint8_t entry : m.orders)
-        if (entry >= m.patternCount && entry <= 63) m.patternCount = static_cast<uint8_t>(entry + 1);
-    // A true song length ends the song; without one, trailing entries of pattern 0 are taken as
-    // the unused rest of the table.
-    if (songLength >= 1 && songLength <= OrderCount)
-        std::fill(m.orders.begin() + songLength, m.orders.end(), EndOfSong);
-    else
-        for (int k = OrderCount - 1; k >= 1 && m.orders[k] == 0; --k) m.orders[k] = EndOfSong;
-
-    int storedCount = m.patternCount;
-    if (m.patternCount > MaxPatterns) m.patternCount = MaxPatterns;
+    // other players store and count them so. A true song length ends the song; without one,
+    // trailing entries of pattern 0 are taken as the unused rest of the table.
+    int storedCount = StoredPatternCount(read.fileOrders);
+    m.orders = OrdersAsRead(read.fileOrders, read.songLengthByte);
+    m.patternCount = static_cast<uint8_t>(std::min(storedCount, MaxPatterns));
     if (m.patternCount == 0) {
         m.patternCount = 1;
         ok = false;
     }
 
     if (instrumentsInFile == 31) ReadBytes(file, signature.data(), signature.size());
-    ReadPatternCells(file, m, m.patternCount);
-    static constexpr Pattern EmptyPattern{};
-    for (int p = 0; p < m.patternCount; ++p) {
-        // An empty cell converts to itself, so an empty pattern needs no look at its cells.
-        if (std::memcmp(m.patterns[p], EmptyPattern, sizeof(Pattern)) == 0) continue;
-        for (auto& row : m.patterns[p])
-            for (PatternCell& cell : row) ConvertModCell(cell);
+    const auto convert = [&](PatternCell& cell, int p, int r, int c) {
+        CellExtra extra{};
+        if (ConvertModCell(cell, extra)) {
+            extra.cell = CellIndex(p, r, c);
+            read.cells.push_back(extra);
+        }
+    };
+    const size_t patternBytes = static_cast<size_t>(RowsPerPattern) * channels * 4;
+    if (channels == TrackCount) {
+        ReadPatternCells(file, m, m.patternCount);
+        static constexpr Pattern EmptyPattern{};
+        for (int p = 0; p < m.patternCount; ++p) {
+            // An empty cell converts to itself, so an empty pattern needs no look at its cells.
+            if (std::memcmp(m.patterns[p], EmptyPattern, sizeof(Pattern)) == 0) continue;
+            for (int r = 0; r < RowsPerPattern; ++r)
+                for (int t = 0; t < TrackCount; ++t) convert(m.patterns[p][r][t], p, r, t);
+        }
+    } else {
+        // Row by row, channel by channel; what the file ends before stays empty, and so do
+        // the module's tracks past the song's channels (whatever the image attempt left there).
+        std::memset(static_cast<void*>(m.patterns), 0, sizeof m.patterns);
+        std::vector<uint8_t> bytes(m.patternCount * patternBytes);
+        const size_t got = ReadBytes(file, bytes.data(), bytes.size());
+        for (int p = 0; p < m.patternCount; ++p)
+            for (int r = 0; r < RowsPerPattern; ++r)
+                for (int c = 0; c < channels; ++c) {
+                    const size_t at = p * patternBytes + (static_cast<size_t>(r) * channels + c) * 4;
+                    if (at + 4 > got) continue;
+                    PatternCell& cell = CellAt(m, wide, p, r, c);
+                    cell = {bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]};
+                    convert(cell, p, r, c);
+                }
     }
 
-    std::array<uint8_t, PatternBytes> skipped{};
+    std::vector<uint8_t> skipped(patternBytes);
     for (; storedCount > MaxPatterns; --storedCount) ReadBytes(file, skipped.data(), skipped.size());
 
     for (int i = 1; i <= instrumentsInFile; ++i) {
@@ -253,5 +308,9 @@ bool ReadModFile(FileCursor& file, Module& m) {
         ReadSample(file, inst);
     }
 
+    std::sort(read.cells.begin(), read.cells.end(),
+              [](const CellExtra& a, const CellExtra& b) { return a.cell < b.cell; });
+    if (beside.extras != nullptr) *beside.extras = std::move(read);
+    if (beside.channels != nullptr) *beside.channels = std::move(wide);
     return TakeIoResult(file) == 0 && ok;
 }

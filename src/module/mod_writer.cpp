@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "module/byte_order.h"
 #include "module/mod_reader.h"
+#include "module/song_channels.h"
+#include "module/song_extras.h"
 #include "platform/directory.h"
 #include "platform/memory.h"
 #include "platform/safe_file.h"
@@ -14,33 +17,6 @@
 namespace {
 
 constexpr uint8_t WrittenRestartByte = 120;
-constexpr int PatternBytes = RowsPerPattern * TrackCount * 4;
-
-// The format's own periods for its three octaves (C-1 to B-3), as other trackers write them.
-// Halving the octave-1 periods rounds three of them down by one; the rest are the same.
-// clang-format off
-constexpr std::array<std::array<uint16_t, 12>, 3> StandardPeriods = {{
-    {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453},
-    {428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226},
-    {214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113},
-}};
-// clang-format on
-
-// The period a note is written with: the standard one within the format's octaves, the
-// halved or doubled table beyond them.
-uint16_t WrittenPeriod(uint8_t note) {
-    const unsigned octave = note >> 4;
-    const unsigned semitone = note & 0x0F;
-    if (octave >= 1 && octave <= 3 && semitone < 12) return StandardPeriods[octave - 1][semitone];
-    return NoteToPeriod(note);
-}
-
-bool HoldsAnything(const Pattern& pattern) {
-    for (const auto& row : pattern)
-        for (const PatternCell& cell : row)
-            if (cell != PatternCell{}) return true;
-    return false;
-}
 
 // The module file being written; a failed write is remembered and the later ones are skipped.
 using OutputFile = platform::SafeFile;
@@ -63,24 +39,86 @@ void WriteInstrument(OutputFile& out, const InstrumentRecord& inst) {
     WriteBytes(out, b.data(), b.size());
 }
 
-void WritePattern(OutputFile& out, const Module& m, int p) {
-    std::array<uint8_t, PatternBytes> b{};
-    const PatternCell* cells = &m.patterns[p][0][0];
-    for (int c = 0; c < RowsPerPattern * TrackCount; ++c) {
-        const PatternCell& cell = cells[c];
-        const uint16_t period = cell.note != 0 ? WrittenPeriod(cell.note) : 0;
-        b[c * 4 + 0] = static_cast<uint8_t>((period >> 8) + (cell.instrument & 0xF0));
-        b[c * 4 + 1] = static_cast<uint8_t>(period & 0xFF);
-        b[c * 4 + 2] = static_cast<uint8_t>(((cell.instrument & 0x0F) << 4) + (cell.effectCommand & 0x0F));
-        b[c * 4 + 3] = cell.effectParam;
-    }
+// The song as it is written: the module, what its file held beyond it, its channels.
+struct Written {
+    const Module& m;
+    const SongExtras* extras;
+    const SongChannels& channels;
+    int count;  // channels written
+};
+
+void WritePattern(OutputFile& out, const Written& song, int p) {
+    std::vector<uint8_t> b(static_cast<size_t>(RowsPerPattern) * song.count * 4);
+    for (int r = 0; r < RowsPerPattern; ++r)
+        for (int c = 0; c < song.count; ++c) {
+            const PatternCell& cell = CellAt(song.m, song.channels, p, r, c);
+            uint16_t period = WrittenPeriod(cell.note);
+            uint8_t param = cell.effectParam;
+            // Where the cell is as it was read, the file's own bytes go back.
+            if (const CellExtra* extra = ExtraOf(song.extras, cell, p, r, c)) {
+                if (extra->period != 0) period = extra->period;
+                if (extra->speed != 0) param = extra->speed;
+            }
+            uint8_t* at = &b[static_cast<size_t>(r * song.count + c) * 4];
+            at[0] = static_cast<uint8_t>((period >> 8) + (cell.instrument & 0xF0));
+            at[1] = static_cast<uint8_t>(period & 0xFF);
+            at[2] = static_cast<uint8_t>(((cell.instrument & 0x0F) << 4) + (cell.effectCommand & 0x0F));
+            at[3] = param;
+        }
     WriteBytes(out, b.data(), b.size());
 }
 
+// The tag other players read for the song: the file's own while it names the same channels in
+// the usual layout, else "M.K." for four, "8CHN" or "16CH" for others.
+std::array<uint8_t, 4> TagFor(const Written& song) {
+    if (song.extras != nullptr && TagChannels(song.extras->tag) == song.count &&
+        std::memcmp(song.extras->tag.data(), "FLT8", 4) != 0)
+        return song.extras->tag;
+    if (song.count == TrackCount) return {'M', '.', 'K', '.'};
+    const auto digit = [](int d) { return static_cast<uint8_t>('0' + d); };
+    if (song.count < 10) return {digit(song.count), 'C', 'H', 'N'};
+    return {digit(song.count / 10), digit(song.count % 10), 'C', 'H'};
+}
+
+// The samples, each its declared word count: an odd last byte is not written.
+void WriteSamples(OutputFile& out, const Module& m) {
+    for (const InstrumentRecord& inst : m.instruments) {
+        if (inst.length == 0) continue;
+        const size_t bytes = 2u * (inst.length >> 1);
+        // Only the block's own bytes are read; anything the record claims beyond them is written as silence.
+        const int8_t* data = SampleBytes(inst.sampleSegment);
+        const size_t inBlock =
+            data == nullptr ? 0 : std::min<size_t>(bytes, platform::BlockSize(inst.sampleSegment));
+        static constexpr std::array<uint8_t, 65536> Silence{};
+        WriteBytes(out, data, inBlock);
+        WriteBytes(out, Silence.data(), bytes - inBlock);
+    }
+}
+
+bool HoldsAnything(const Written& song, int p) {
+    for (int r = 0; r < RowsPerPattern; ++r)
+        for (int c = 0; c < song.count; ++c)
+            if (CellAt(song.m, song.channels, p, r, c) != PatternCell{}) return true;
+    return false;
+}
+
 // Writes every byte of the MOD file; false when any write failed.
-bool WriteModFile(OutputFile& out, const Module& m) {
+bool WriteModFile(OutputFile& out, const Written& song) {
+    const Module& m = song.m;
+    const SongExtras* extras = song.extras;
     WriteBytes(out, m.name, sizeof m.name);
     for (const InstrumentRecord& inst : m.instruments) WriteInstrument(out, inst);
+
+    // The file's own song-length byte, order table and tag while the song's are still as read.
+    if (OrdersAsStored(extras, m)) {
+        WriteByte(out, extras->songLengthByte);
+        WriteByte(out, WrittenRestartByte);
+        WriteBytes(out, extras->fileOrders.data(), extras->fileOrders.size());
+        WriteBytes(out, TagFor(song).data(), 4);
+        for (int p = 0; p < m.patternCount; ++p) WritePattern(out, song, p);
+        WriteSamples(out, m);
+        return out.error == 0;
+    }
 
     int songLength = 0;
     while (songLength < OrderCount && m.orders[songLength] < MaxPatterns) ++songLength;
@@ -97,39 +135,30 @@ bool WriteModFile(OutputFile& out, const Module& m) {
     // entry of the whole table.
     int lastKept = patternsToWrite - 1;
     for (int p = patternsToWrite; p < m.patternCount && p < MaxPatterns; ++p)
-        if (HoldsAnything(m.patterns[p])) lastKept = p;
+        if (HoldsAnything(song, p)) lastKept = p;
     const int keptAt = std::max(songLength, 1);
     if (lastKept >= patternsToWrite && keptAt < OrderCount) {
         orders[keptAt] = static_cast<uint8_t>(lastKept);
         patternsToWrite = lastKept + 1;
     }
     WriteBytes(out, orders.data(), orders.size());
-    WriteBytes(out, "M.K.", 4);
+    WriteBytes(out, TagFor(song).data(), 4);
 
-    for (int p = 0; p < patternsToWrite; ++p) WritePattern(out, m, p);
-
-    // The declared word count: an odd last byte is not written.
-    for (const InstrumentRecord& inst : m.instruments) {
-        if (inst.length == 0) continue;
-        const size_t bytes = 2u * (inst.length >> 1);
-        // Only the block's own bytes are read; anything the record claims beyond them is written as silence.
-        const int8_t* data = SampleBytes(inst.sampleSegment);
-        const size_t inBlock =
-            data == nullptr ? 0 : std::min<size_t>(bytes, platform::BlockSize(inst.sampleSegment));
-        static constexpr std::array<uint8_t, 65536> Silence{};
-        WriteBytes(out, data, inBlock);
-        WriteBytes(out, Silence.data(), bytes - inBlock);
-    }
+    for (int p = 0; p < patternsToWrite; ++p) WritePattern(out, song, p);
+    WriteSamples(out, m);
     return out.error == 0;
 }
 
 }  // namespace
 
 bool SaveModuleFile(const std::string& name, const Module& m, std::string* errorText,
-                    platform::Durability durability) {
+                    platform::Durability durability, const SongExtras* extras, const SongChannels* channels) {
+    static const SongChannels FourChannels{};
+    const SongChannels& wide = channels != nullptr ? *channels : FourChannels;
+    const Written song{m, extras, wide, ChannelsInUse(m, wide)};
     OutputFile out;
     if (platform::SafeOpen(out, platform::HostPath(WithModExtension(name)), durability) &&
-        WriteModFile(out, m) && platform::SafeCommit(out))
+        WriteModFile(out, song) && platform::SafeCommit(out))
         return true;
     platform::SafeAbort(out);
     if (errorText != nullptr) *errorText = platform::SafeErrorText(out);

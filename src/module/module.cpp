@@ -25,7 +25,25 @@ constexpr std::array<uint8_t, 27> SemitoneOfPeriod = {
 };
 // clang-format on
 
+// The format's own periods for its three octaves (C-1 to B-3), as other trackers write them.
+// Halving the octave-1 periods rounds three of them down by one; the rest are the same.
+// clang-format off
+constexpr std::array<std::array<uint16_t, 12>, 3> StandardPeriods = {{
+    {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453},
+    {428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226},
+    {214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113},
+}};
+// clang-format on
+
 }  // namespace
+
+uint16_t WrittenPeriod(uint8_t note) {
+    if (note == 0) return 0;
+    const unsigned octave = note >> 4;
+    const unsigned semitone = note & 0x0F;
+    if (octave >= 1 && octave <= 3 && semitone < 12) return StandardPeriods[octave - 1][semitone];
+    return NoteToPeriod(note);
+}
 
 uint8_t PeriodToNote(uint16_t period) {
     if (period == 0) return 0;

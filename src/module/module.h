@@ -31,16 +31,45 @@ struct PatternCell {
     bool operator==(const PatternCell&) const = default;
 };
 
-// The effect commands of a cell, by their numbers; the others (0, 3, 5..9, 14) do nothing.
+// The effect commands of a cell, by their numbers. The design's engine plays 1, 2 and A to F
+// (B there goes to row p of the same pattern) and shows and edits 4; the standard engine plays
+// them all as the format's common players do.
 enum EffectCommand : uint8_t {
+    EffectArpeggio = 0x0,
     EffectPortamentoUp = 0x1,
     EffectPortamentoDown = 0x2,
-    EffectVibrato = 0x4,  // shown and edited, not played
+    EffectTonePortamento = 0x3,
+    EffectVibrato = 0x4,
+    EffectTonePortamentoVolumeSlide = 0x5,
+    EffectVibratoVolumeSlide = 0x6,
+    EffectTremolo = 0x7,
+    EffectPanning = 0x8,
+    EffectSampleOffset = 0x9,
     EffectVolumeSlide = 0xA,
-    EffectPositionJump = 0xB,  // to row p of the same pattern
+    EffectPositionJump = 0xB,
     EffectSetVolume = 0xC,
     EffectPatternBreak = 0xD,
+    EffectExtended = 0xE,  // the parameter's high digit names one of ExtendedCommand
     EffectSetSpeed = 0xF,
+};
+
+// The commands of E, by the high digit of its parameter (the standard engine's).
+enum ExtendedCommand : uint8_t {
+    ExtendedFilter = 0x0,
+    ExtendedFinePortamentoUp = 0x1,
+    ExtendedFinePortamentoDown = 0x2,
+    ExtendedGlissando = 0x3,
+    ExtendedVibratoWaveform = 0x4,
+    ExtendedSetFinetune = 0x5,
+    ExtendedPatternLoop = 0x6,
+    ExtendedTremoloWaveform = 0x7,
+    ExtendedRetrigger = 0x9,
+    ExtendedFineVolumeUp = 0xA,
+    ExtendedFineVolumeDown = 0xB,
+    ExtendedNoteCut = 0xC,
+    ExtendedNoteDelay = 0xD,
+    ExtendedPatternDelay = 0xE,
+    ExtendedInvertLoop = 0xF,
 };
 
 using OrderTable = std::array<uint8_t, OrderCount>;
@@ -77,6 +106,9 @@ inline const InstrumentRecord& Instrument(const Module& m, int number) {
 
 uint8_t PeriodToNote(uint16_t period);
 uint16_t NoteToPeriod(uint8_t note);
+// The period a note is written to a MOD file with (0 for no note): the format's own within
+// its three octaves, NoteToPeriod beyond them.
+uint16_t WrittenPeriod(uint8_t note);
 
 // Sample blocks: paragraphs of 16 bytes; the handle goes into sampleSegment.
 bool AllocateBlock(uint16_t& segment, uint32_t paragraphs);

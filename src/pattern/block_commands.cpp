@@ -10,7 +10,7 @@
 
 void CopyBlock() {
     if (BlockBeginRow < 0 || BlockEndRow < 0) return;
-    if (BlockTrack < 0 || BlockTrack >= TrackCount) return;
+    if (BlockTrack < 0 || BlockTrack >= EditorChannels()) return;
     if (BlockPattern < 0 || BlockPattern >= TheModule->patternCount || BlockPattern >= MaxPatterns) return;
     const int n = std::abs(BlockEndRow - BlockBeginRow);
     const int first = BlockBeginRow < BlockEndRow ? BlockBeginRow : BlockEndRow;
@@ -19,8 +19,7 @@ void CopyBlock() {
     for (int i = 0; i <= n; ++i) {
         const int target = CurrentRow + i;
         if (target > 63 || first + i > 63) continue;
-        TheModule->patterns[CurrentPattern][target][CurrentTrack] =
-            TheModule->patterns[BlockPattern][first + i][BlockTrack];
+        SongCell(CurrentPattern, target, CurrentChannel()) = SongCell(BlockPattern, first + i, BlockTrack);
     }
 }
 
@@ -32,13 +31,13 @@ void BlockCommand() {
         switch (UpperCase(key)) {
             case 'B':
                 BlockBeginRow = CurrentRow;
-                BlockTrack = CurrentTrack;
+                BlockTrack = static_cast<int16_t>(CurrentChannel());
                 BlockPattern = CurrentPattern;
                 if (BlockEndRow < 0) BlockEndRow = BlockBeginRow;
                 break;
             case 'K':
                 BlockEndRow = CurrentRow;
-                BlockTrack = CurrentTrack;
+                BlockTrack = static_cast<int16_t>(CurrentChannel());
                 BlockPattern = CurrentPattern;
                 if (BlockBeginRow < 0) BlockBeginRow = BlockEndRow;
                 break;
@@ -63,8 +62,9 @@ void BlockCommand() {
 }
 
 void DeleteLine() {
-    Pattern& pattern = TheModule->patterns[CurrentPattern];
-    for (int r = CurrentRow; r < 63; ++r) pattern[r][CurrentTrack] = pattern[r + 1][CurrentTrack];
-    pattern[63][CurrentTrack] = PatternCell{};
+    const int channel = CurrentChannel();
+    for (int r = CurrentRow; r < 63; ++r)
+        SongCell(CurrentPattern, r, channel) = SongCell(CurrentPattern, r + 1, channel);
+    SongCell(CurrentPattern, 63, channel) = PatternCell{};
     DrawPatternView();
 }

@@ -11,7 +11,24 @@ namespace {
 constexpr int LastRow = 63;
 
 PatternCell& CursorCell() {
-    return TheModule->patterns[CurrentPattern][CurrentRow][CurrentTrack];
+    return SongCell(CurrentPattern, CurrentRow, CurrentChannel());
+}
+
+// In a song of more than four channels the cursor moves on past the tracks shown: the view
+// moves a channel, and from the last channel round to the first (and back).
+void MoveShownChannels(int step) {
+    const int last = EditorChannels() - TrackCount;
+    const int first = FirstShownChannel + step;
+    if (first < 0) {
+        FirstShownChannel = static_cast<uint8_t>(last);
+        CurrentTrack = TrackCount - 1;
+    } else if (first > last) {
+        FirstShownChannel = 0;
+        CurrentTrack = 0;
+    } else {
+        FirstShownChannel = static_cast<uint8_t>(first);
+    }
+    DrawPatternView();
 }
 
 void SetRow(int row) {
@@ -37,7 +54,7 @@ EntryPlace DigitPlace{};
 int DigitsTyped = 0;
 
 EntryPlace CursorPlace() {
-    return {CurrentPattern, CurrentRow, CurrentTrack, SubColumn};
+    return {CurrentPattern, CurrentRow, static_cast<uint8_t>(CurrentChannel()), SubColumn};
 }
 
 // A key of the editing group completes the cell's entry: the octave digit of a note, the second
@@ -189,7 +206,10 @@ void MoveCursor(uint16_t code) {
         case KeyLeft:
             if (SubColumn == 0) {
                 SubColumn = 2;
-                CurrentTrack = static_cast<uint8_t>((CurrentTrack + 3) % TrackCount);
+                if (CurrentTrack == 0 && EditorChannels() > TrackCount)
+                    MoveShownChannels(-1);
+                else
+                    CurrentTrack = static_cast<uint8_t>((CurrentTrack + 3) % TrackCount);
             } else {
                 --SubColumn;
             }
@@ -197,7 +217,10 @@ void MoveCursor(uint16_t code) {
         case KeyRight:
             if (SubColumn >= 2) {
                 SubColumn = 0;
-                CurrentTrack = static_cast<uint8_t>((CurrentTrack + 1) % TrackCount);
+                if (CurrentTrack == TrackCount - 1 && EditorChannels() > TrackCount)
+                    MoveShownChannels(1);
+                else
+                    CurrentTrack = static_cast<uint8_t>((CurrentTrack + 1) % TrackCount);
             } else {
                 ++SubColumn;
             }

@@ -19,6 +19,8 @@ constexpr const char* HexDigits = "0123456789ABCDEF";
 
 constexpr int VisibleLines = 7;
 constexpr int CentreLine = 3;
+constexpr uint8_t PlayMarkFore = 13;  // the playing row on the centre line
+constexpr uint8_t PlayMarkBack = 1;   // elsewhere
 
 char Hex(int nibble) {
     return HexDigits[nibble & 15];
@@ -61,6 +63,9 @@ std::string EffectText(const PatternCell& cell) {
 
 }  // namespace
 
+int16_t PlayMarkPattern = -1;
+int16_t PlayMarkRow = -1;
+
 std::string TwoDigits(int value) {
     return std::string{static_cast<char>('0' + (value / 10) % 10), static_cast<char>('0' + value % 10)};
 }
@@ -94,15 +99,24 @@ void DrawPatternView() {
     const bool blockHere = CurrentPattern == BlockPattern;
     const int blockLow = BlockBeginRow < BlockEndRow ? BlockBeginRow : BlockEndRow;
     const int blockHigh = BlockBeginRow < BlockEndRow ? BlockEndRow : BlockBeginRow;
+    KeepShownChannels();
     for (int t = 0; t < TrackCount; ++t) {
+        const int channel = FirstShownChannel + t;
         for (int j = 0; j < VisibleLines; ++j) {
             const int r = CurrentRow + j - CentreLine;
             const bool onPattern = r >= 0 && r < RowsPerPattern;
             const std::string text =
-                onPattern ? CellText(TheModule->patterns[CurrentPattern][r][t]) : std::string(12, ' ');
+                onPattern ? CellText(SongCell(CurrentPattern, r, channel)) : std::string(12, ' ');
             TextFore = j == CentreLine ? 14 : 15;
             TextBack = j == CentreLine ? 5 : 0;
-            if (blockHere && t == BlockTrack && r >= blockLow && r <= blockHigh) TextFore = 10;
+            if (PlayMarkRow >= 0 && r == PlayMarkRow && CurrentPattern == PlayMarkPattern) {
+                // The band stays on the centre row, under the edit cursor.
+                if (j == CentreLine)
+                    TextFore = PlayMarkFore;
+                else
+                    TextBack = PlayMarkBack;
+            }
+            if (blockHere && channel == BlockTrack && r >= blockLow && r <= blockHigh) TextFore = 10;
             DrawText(static_cast<int16_t>(28 + 72 * t), static_cast<int16_t>(91 + 8 * j), text);
         }
     }

@@ -9,6 +9,11 @@
 // The 12-character text of one cell: note, instrument, a space and the effect.
 std::string CellText(const PatternCell& cell);
 
+// The row the song sounds now while it plays in the background (-1 for none): marked in the
+// view when its pattern is the current one.
+extern int16_t PlayMarkPattern;
+extern int16_t PlayMarkRow;
+
 // Paints the row number (in the current text colours) and the 28 visible cells; the text
 // colours are as they were afterwards.
 void DrawPatternView();

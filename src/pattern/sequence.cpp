@@ -1,5 +1,6 @@
 #include "pattern/sequence.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "gui/dialogs.h"
@@ -23,8 +24,15 @@ uint8_t FitEntry(uint8_t v, int n) {
     return v;
 }
 
+// The song's channels past four, pattern by pattern.
+auto WidePattern(int p) {
+    return TheSongChannels.cells.begin() +
+           static_cast<std::ptrdiff_t>(p) * RowsPerPattern * WideChannels(TheSongChannels);
+}
+
 void ClearPattern(int p) {
     std::memset(static_cast<void*>(TheModule->patterns[p]), 0, sizeof(Pattern));
+    if (WideChannels(TheSongChannels) > 0) std::fill(WidePattern(p), WidePattern(p + 1), PatternCell{});
 }
 
 // The current pattern's slot, kept inside the pattern area whatever CurrentPattern holds.
@@ -61,6 +69,8 @@ void CreatePattern() {
         // Patterns at..58 one place up, the highest first; slot 59 is not in use.
         std::memmove(static_cast<void*>(TheModule->patterns[at + 1]), TheModule->patterns[at],
                      sizeof(Pattern) * static_cast<size_t>(LastPatternSlot - at));
+        if (WideChannels(TheSongChannels) > 0)
+            std::copy_backward(WidePattern(at), WidePattern(LastPatternSlot), WidePattern(MaxPatterns));
         ClearPattern(at);
         ++TheModule->patternCount;
     } else {
@@ -79,6 +89,8 @@ void DeletePattern() {
         // Patterns at + 1..59 one place down, the lowest first; slot 59 is left empty.
         std::memmove(static_cast<void*>(TheModule->patterns[at]), TheModule->patterns[at + 1],
                      sizeof(Pattern) * static_cast<size_t>(LastPatternSlot - at));
+        if (WideChannels(TheSongChannels) > 0)
+            std::copy(WidePattern(at + 1), WidePattern(MaxPatterns), WidePattern(at));
         ClearPattern(LastPatternSlot);
         --TheModule->patternCount;
     }

@@ -9,35 +9,34 @@ namespace {
 
 std::array<PatternCell, RowsPerPattern> KeptTrack;
 bool TrackKept = false;
-std::array<std::array<PatternCell, TrackCount>, RowsPerPattern> KeptPattern;
+std::array<std::array<PatternCell, MaxChannels>, RowsPerPattern> KeptPattern;
 bool PatternKept = false;
 
 }  // namespace
 
 void CopyTrack() {
-    for (int r = 0; r < RowsPerPattern; ++r)
-        KeptTrack[r] = TheModule->patterns[CurrentPattern][r][CurrentTrack];
+    for (int r = 0; r < RowsPerPattern; ++r) KeptTrack[r] = SongCell(CurrentPattern, r, CurrentChannel());
     TrackKept = true;
 }
 
 void PasteTrack() {
     if (!TrackKept) return;
     for (int r = CurrentRow; r < RowsPerPattern; ++r)
-        TheModule->patterns[CurrentPattern][r][CurrentTrack] = KeptTrack[r - CurrentRow];
+        SongCell(CurrentPattern, r, CurrentChannel()) = KeptTrack[r - CurrentRow];
     DrawPatternView();
 }
 
 void CopyPattern() {
     for (int r = 0; r < RowsPerPattern; ++r)
-        for (int t = 0; t < TrackCount; ++t) KeptPattern[r][t] = TheModule->patterns[CurrentPattern][r][t];
+        for (int c = 0; c < EditorChannels(); ++c) KeptPattern[r][c] = SongCell(CurrentPattern, r, c);
     PatternKept = true;
 }
 
 void PastePattern() {
     if (!PatternKept) return;
     for (int r = CurrentRow; r < RowsPerPattern; ++r)
-        for (int t = 0; t < TrackCount; ++t)
-            TheModule->patterns[CurrentPattern][r][t] = KeptPattern[r - CurrentRow][t];
+        for (int c = 0; c < EditorChannels(); ++c)
+            SongCell(CurrentPattern, r, c) = KeptPattern[r - CurrentRow][c];
     DrawPatternView();
 }
 

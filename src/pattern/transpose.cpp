@@ -10,9 +10,9 @@ namespace {
 constexpr int SemitonesPerOctave = 12;
 constexpr int HighestNote = 7 * 16 + 11;  // B-7: the digits 0..7 give the octaves
 
-void TransposeRows(int pattern, int track, int firstRow, int lastRow, int semitones) {
+void TransposeRows(int pattern, int channel, int firstRow, int lastRow, int semitones) {
     for (int r = firstRow; r <= lastRow; ++r) {
-        uint8_t& note = TheModule->patterns[pattern][r][track].note;
+        uint8_t& note = SongCell(pattern, r, channel).note;
         note = TransposedNote(note, semitones);
     }
 }
@@ -33,7 +33,7 @@ uint8_t TransposedNote(uint8_t note, int semitones) {
 void TransposeBlock(int semitones) {
     // The block as a copy would take it: both marks set, in a track and pattern that exist.
     if (BlockBeginRow < 0 || BlockEndRow < 0) return;
-    if (BlockTrack < 0 || BlockTrack >= TrackCount) return;
+    if (BlockTrack < 0 || BlockTrack >= EditorChannels()) return;
     if (BlockPattern < 0 || BlockPattern >= TheModule->patternCount || BlockPattern >= MaxPatterns) return;
     const int first = std::min<int>(BlockBeginRow, BlockEndRow);
     const int last = std::min<int>(std::max<int>(BlockBeginRow, BlockEndRow), RowsPerPattern - 1);
@@ -42,11 +42,12 @@ void TransposeBlock(int semitones) {
 }
 
 void TransposeTrack(int semitones) {
-    TransposeRows(CurrentPattern, CurrentTrack, 0, RowsPerPattern - 1, semitones);
+    TransposeRows(CurrentPattern, CurrentChannel(), 0, RowsPerPattern - 1, semitones);
     DrawPatternView();
 }
 
 void TransposePattern(int semitones) {
-    for (int t = 0; t < TrackCount; ++t) TransposeRows(CurrentPattern, t, 0, RowsPerPattern - 1, semitones);
+    for (int c = 0; c < EditorChannels(); ++c)
+        TransposeRows(CurrentPattern, c, 0, RowsPerPattern - 1, semitones);
     DrawPatternView();
 }

@@ -58,6 +58,9 @@ std::string WholePath(const std::string& dosPath);
 // true when the path names something that exists other than a folder: a file, a device, a
 // FIFO, a link.
 bool NamesExistingFile(const std::string& dosPath);
+// true when the path names a regular file that exists (through any links): what a save
+// would replace.
+bool NamesRegularFile(const std::string& dosPath);
 // true when both host paths name one file that exists (the same device and inode), whatever
 // the links and spellings between.
 bool SameFile(const std::string& hostA, const std::string& hostB);

@@ -63,6 +63,9 @@ std::string SafeErrorText(const SafeFile& f);
 bool SafeWriteFile(const std::string& hostPath, const void* data, size_t count,
                    std::string* errorText = nullptr, Durability durability = Durability::Durable);
 
+// Test hook: how many commits have flushed their file to the disk since the program started.
+uint64_t SafeFilesFlushed();
+
 // Test hook: writes fail with "no space left" once this many bytes went into one file
 // (-1 = never). Gives back the setting it replaces.
 int64_t SetSafeWriteFaultAfterBytes(int64_t bytes);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "module/editor_state.h"
 #include "platform/audio.h"
 #include "playback/mixer.h"
 #include "playback/sequencer.h"
@@ -211,7 +212,10 @@ bool PrepareStart(Module& m) {
 
 void StartPlayback(Module& m) {
     if (Playing != 0 || OutputDevice > DeviceSoundBlaster) return;
-    if (UseStandardEngine) {
+    // The design's engine plays four channels; a song of any other count plays through the
+    // standard engine.
+    const SongChannels* channels = ChannelsOfSong(m);
+    if (UseStandardEngine || (channels != nullptr && channels->count != TrackCount)) {
         StartStandardPlayback(m);
         return;
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 Module* PlayedModule;
+std::atomic<uint32_t> MutedTracks{0};
+std::atomic<bool> MutesAtStart{false};
 std::atomic<uint16_t> PlayRow;
 std::atomic<uint16_t> PlayPattern;
 std::atomic<uint16_t> PlayPosition;
@@ -87,9 +89,10 @@ void ApplyCommand(const PatternCell& cell, Voice& v, ChannelEffects& fx, uint16_
 
 // Every channel audible with no slide, the counts of a start and no row seen in this pass.
 void ResetChannelsAndCounters() {
-    for (ChannelEffects& fx : Channels) {
-        fx.volumeSlide = 0;
-        fx.volumeMask = MaxVoiceVolume;
+    const uint32_t muted = MutesAtStart.load() ? MutedTracks.load() : 0;
+    for (int t = 0; t < VoiceCount; ++t) {
+        Channels[t].volumeSlide = 0;
+        Channels[t].volumeMask = (muted >> t) & 1 ? 0 : MaxVoiceVolume;
     }
     RowsPlayed = 0;
     TicksMixed = 0;
@@ -114,6 +117,8 @@ void InitSequencer() {
     TickCountdown = 0;
     Playing = 0;
     for (Voice& v : Voices) SetVoice(v, 0, 0, 0, 0);
+    MutedTracks = 0;
+    MutesAtStart = false;
     ResetChannelsAndCounters();
     EndAfterPasses = 0;
     LoopPlay = false;

@@ -47,6 +47,13 @@ extern std::atomic<uint16_t> Playing;       // non-zero while playback runs
 extern std::array<Voice, VoiceCount> Voices;
 extern std::array<ChannelEffects, VoiceCount> Channels;
 
+// Channels muted from the editor (bit c for channel c), none at program start. While
+// MutesAtStart is on, a start makes them silent (volumeMask 0) and the others audible: the
+// song's own plays (the play screen, the background play) turn it on around their start; the
+// sample screens' notes and the tools' renders play every channel.
+extern std::atomic<uint32_t> MutedTracks;
+extern std::atomic<bool> MutesAtStart;
+
 // Counters since the last start: rows the sequencer played and ticks the mixer rendered.
 extern std::atomic<uint32_t> RowsPlayed;
 extern std::atomic<uint32_t> TicksMixed;
@@ -57,6 +64,13 @@ extern std::atomic<bool> SongEnded;
 // position 0 instead (an entry 0 of 60 or more still ends it). Off at start; the play screen's
 // loop play sets it while it runs.
 extern std::atomic<bool> LoopPlay;
+// Loop play while the scope lasts.
+struct LoopPlayScope {
+    LoopPlayScope() { LoopPlay.store(true, std::memory_order_relaxed); }
+    ~LoopPlayScope() { LoopPlay.store(false, std::memory_order_relaxed); }
+    LoopPlayScope(const LoopPlayScope&) = delete;
+    LoopPlayScope& operator=(const LoopPlayScope&) = delete;
+};
 // The song's end as players count it: a row step that comes back to an order position and row
 // already played since the start, or since the last such return, completes one pass.
 extern std::atomic<uint32_t> SongPasses;

@@ -5,7 +5,6 @@
 
 #include "playback/output.h"
 #include "playback/sequencer.h"
-#include "playback/standard/song_extras.h"
 #include "playback/standard/standard_player.h"
 
 namespace {
@@ -46,20 +45,22 @@ bool StartSongRender(SongRender& r, Module& m, uint8_t device, uint32_t passes, 
     return true;
 }
 
-bool StartStandardSongRender(SongRender& r, const Module& m, uint32_t rateHz, uint32_t passes, double seconds,
-                             const std::string& moduleFile, const std::string& path) {
+bool StartStandardSongRender(SongRender& r, const Module& m, const standard::PlayerOptions& options,
+                             uint32_t passes, double seconds, std::shared_ptr<const SongExtras> extras,
+                             const SongChannels* channels, const std::string& path) {
     r.written = 0;
     r.ended = false;
     r.failed = false;
-    r.maxSamples = static_cast<uint64_t>(std::floor(seconds * rateHz));
-    if (!WavOpen(r.wav, path, rateHz, platform::Durability::Remakeable, 1, 16)) {
+    r.frameSamples = options.stereo ? 2 : 1;
+    r.maxSamples = static_cast<uint64_t>(std::floor(seconds * options.rateHz));
+    // A render can be made again: the file is not waited for on the disk.
+    if (!WavOpen(r.wav, path, options.rateHz, platform::Durability::Remakeable,
+                 static_cast<uint16_t>(r.frameSamples), 16)) {
         WavAbort(r.wav);
         return false;
     }
-    r.extras = std::make_shared<standard::SongExtras>(standard::ReadSongExtrasFile(moduleFile, m));
-    standard::PlayerOptions options;
-    options.rateHz = rateHz;
-    r.player = std::make_shared<standard::StandardPlayer>(m, options, r.extras.get());
+    r.extras = std::move(extras);
+    r.player = std::make_shared<standard::StandardPlayer>(m, options, r.extras.get(), channels);
     r.player->SetPasses(static_cast<int>(passes));
     return true;
 }
@@ -68,10 +69,10 @@ bool RenderSongPiece(SongRender& r, uint64_t pieceSamples) {
     if (r.ended || r.failed || r.written >= r.maxSamples) return false;
     if (r.player) {
         const auto want = static_cast<size_t>(std::min(pieceSamples, r.maxSamples - r.written));
-        r.wideBuffer.resize(want);
+        r.wideBuffer.resize(want * static_cast<size_t>(r.frameSamples));
         const size_t got = r.player->Render(r.wideBuffer.data(), want);
         r.ended = got < want;
-        r.failed = !WavWrite16(r.wav, r.wideBuffer.data(), got);
+        r.failed = !WavWrite16(r.wav, r.wideBuffer.data(), got * static_cast<size_t>(r.frameSamples));
         r.written += got;
         return !r.ended && !r.failed && r.written < r.maxSamples;
     }

@@ -10,9 +10,11 @@
 #include "module/module.h"
 #include "playback/wav_file.h"
 
+struct SongExtras;
+struct SongChannels;
 namespace standard {
 class StandardPlayer;
-struct SongExtras;
+struct PlayerOptions;
 }  // namespace standard
 
 struct SongRender {
@@ -26,9 +28,10 @@ struct SongRender {
     uint32_t savedPasses = 0;
     std::vector<uint8_t> buffer;
     // The standard engine's render instead of the design's, when it is given.
-    std::shared_ptr<standard::SongExtras> extras;
+    std::shared_ptr<const SongExtras> extras;
     std::shared_ptr<standard::StandardPlayer> player;
     std::vector<int16_t> wideBuffer;
+    int frameSamples = 1;  // samples a frame: 2 for a stereo render
 };
 
 // Starts writing m to path through device, ending after passes through the song or seconds of
@@ -36,10 +39,12 @@ struct SongRender {
 // why); nothing is playing then and the old file is as it was.
 bool StartSongRender(SongRender& r, Module& m, uint8_t device, uint32_t passes, double seconds,
                      const std::string& path);
-// The same through the standard engine: 16-bit mono at rateHz, as "orvane-mod render --engine
-// standard --rate" writes it; the module file moduleFile gives what the song in memory lacks.
-bool StartStandardSongRender(SongRender& r, const Module& m, uint32_t rateHz, uint32_t passes, double seconds,
-                             const std::string& moduleFile, const std::string& path);
+// The same through the standard engine: 16-bit PCM at the options' rate, mono or stereo (the
+// cut counts frames); extras and channels (may be nullptr) give what the module lacks. The
+// program's song export and "orvane-mod render --engine standard" both write through it.
+bool StartStandardSongRender(SongRender& r, const Module& m, const standard::PlayerOptions& options,
+                             uint32_t passes, double seconds, std::shared_ptr<const SongExtras> extras,
+                             const SongChannels* channels, const std::string& path);
 // Renders and writes the next piece of at most pieceSamples; false once the render is done:
 // the song ended, the cut was reached or a write failed.
 bool RenderSongPiece(SongRender& r, uint64_t pieceSamples);

@@ -99,6 +99,22 @@ void FadeChannels() {
     }
 }
 
+void DrawWideLevels(int channels, const uint8_t* volumes) {
+    constexpr int BlockWidth = 48, Inner = 44, Tall = 14;
+    const int perBlock = (channels + VoiceCount - 1) / VoiceCount;
+    const int width = Inner / perBlock;
+    for (int c = 0; c < channels; ++c) {
+        const int q = c % VoiceCount, k = c / VoiceCount;
+        const int x = 120 + BlockWidth * q + 2 + k * width;
+        const int height = std::min<int>(volumes[c], 64) * Tall / 64;
+        const auto right = static_cast<int16_t>(x + width - 2);
+        FillRect(static_cast<int16_t>(x), 59, right, static_cast<int16_t>(72 - height), 0);
+        if (height > 0)
+            FillRect(static_cast<int16_t>(x), static_cast<int16_t>(73 - height), right, 72,
+                     static_cast<uint8_t>(BarBaseColour + 2 * height));
+    }
+}
+
 void DecayBands() {
     for (uint16_t& band : SpectrumBand)
         band = band >= HighBand ? HighBandFall : static_cast<uint16_t>(band / 2);

@@ -24,6 +24,9 @@ void ShowChannelLevel(int q);
 void FlashChannel(int q, uint8_t volume);
 // Every block one step darker (down to level 0), shown.
 void FadeChannels();
+// A song of more than four channels: each block shows a bar for each of its channels (block q
+// those of q, q + 4, q + 8 ...), as loud as the channel sounds now (0..64).
+void DrawWideLevels(int channels, const uint8_t* volumes);
 // The bands' fall at each new row: from 100 up they drop to 50, below that they halve.
 void DecayBands();
 // The band a pitch step centres on: steps are counted as 128..2047, four bands an octave.

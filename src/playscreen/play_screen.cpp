@@ -1,6 +1,7 @@
 #include "playscreen/play_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "pattern/sequence.h"
 #include "playback/output.h"
 #include "playback/sequencer.h"
+#include "playback/standard/standard_output.h"
 #include "playscreen/analyzer.h"
 
 namespace {
@@ -64,7 +66,9 @@ void RunPlayScreen() {
 
     const RawKeyboardScope keyboard;
     const PlaybackScope playback;
+    MutesAtStart = true;  // the tracks muted in the editor stay silent here
     StartPlayback(*TheModule);
+    MutesAtStart = false;
     const NamesScope names;  // ends first: the names are cleared before the stop
     CurrentRow = 0;
     // The row counter as the last pass found it, compared whole: CurrentRow keeps a byte of it.
@@ -81,6 +85,13 @@ void RunPlayScreen() {
         seenRow = r;
         CurrentRow = static_cast<uint8_t>(std::min<uint16_t>(r, UINT8_MAX));
         FadeChannels();
+        // More channels than blocks: each block shows its channels' levels instead.
+        if (const int channels = PlayedChannels.load(Relaxed); channels > VoiceCount) {
+            std::array<uint8_t, MaxShownChannels> volumes{};
+            for (int c = 0; c < channels; ++c)
+                volumes[static_cast<size_t>(c)] = ChannelVolumes[static_cast<size_t>(c)].load(Relaxed);
+            DrawWideLevels(channels, volumes.data());
+        }
         // The bands change only with a new row: the bars are drawn then, and once at the start.
         if (first || newRow) DrawBars();
         const uint8_t key = LastScanCode;

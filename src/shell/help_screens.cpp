@@ -18,7 +18,7 @@ namespace {
 // to them and from the last of them back to page 0, while "Previous" on page 0 still shows
 // page 15, as it did before they came.
 constexpr int ReferencePageCount = 16;
-constexpr int PageCount = 19;
+constexpr int PageCount = 20;
 constexpr int16_t LineX = 72;
 
 struct HelpLine {
@@ -47,10 +47,11 @@ constexpr std::array<std::string_view, PageCount> PageTitles = {
     "",                                 // 15
     "< AUTRES COMMANDES DE L'EDITEUR >", // 16
     "< AUTRES COMMANDES DES SAMPLES >", // 17
-    "< PLAYING THE KEYS >",             // 18
+    "< COMPOSER EN JOUANT >",           // 18
+    "< PLAYING THE KEYS >",             // 19
 };
 
-constexpr std::array<HelpLine, 126> HelpLines = {{
+constexpr std::array<HelpLine, 139> HelpLines = {{
     { 0,  64, "<F2>/<F3> SAVE/LOAD THE MODULE"},
     { 0,  72, "        PRESS <F10> TO SELECT MASK"},
     { 0,  88, "<F4>    PLAY THE CURRENT MODULE"},
@@ -166,17 +167,30 @@ constexpr std::array<HelpLine, 126> HelpLines = {{
     {17, 104, "  <X> CUT       <C> COPY      <V> PASTE"},
     {17, 112, "  <K> CROP      <R> REVERSE"},
     {17, 120, "  <I> FADE IN   <O> FADE OUT  <N> NORMALISE"},
-    {18,  64, "<ALT-K> PIANO KEYS ON/OFF (NOTE COLUMN)"},
-    {18,  72, " Z S X D C V G B H N J M : THE BASE OCTAVE"},
-    {18,  80, " Q 2 W 3 E R 5 T 6 Y 7 U : THE OCTAVE ABOVE"},
-    {18,  88, " A KEY ENTERS ITS NOTE AT THE CURSOR"},
-    {18,  96, "<ALT-U>/<ALT-J> BASE OCTAVE UP/DOWN"},
-    {18, 104, "<ALT-O>/<ALT-L> NEXT/PREVIOUS INSTRUMENT"},
-    {18, 112, "SONG STOPPED: A HELD KEY SOUNDS TILL LET GO"},
-    {18, 120, " (IN THE SAMPLE TEST TOO, OVER 2 OCTAVES)"},
-    {18, 128, "<ALT-M> MIDI IN: EVERY PORT, ONE PORT, OFF"},
-    {18, 136, " AND VELOCITY AS A SET VOLUME EFFECT"},
-    {18, 144, "THESE SETTINGS ARE KEPT FROM RUN TO RUN"},
+    {17, 136, "<CTRL-LEFT>/<CTRL-RIGHT> 4 CHANNELS ON/BACK"},
+    {17, 144, "<ALT-N> THE SONG'S NUMBER OF CHANNELS"},
+    {18,  64, "<CTRL-F4>/<CTRL-F5> PLAY SONG/PATTERN ROUND"},
+    {18,  72, "    WHILE YOU EDIT; <ESC> OR THE KEY STOPS"},
+    {18,  80, "<CTRL-F7> FOLLOW ON/OFF  <CTRL-F6> RECORD"},
+    {18,  88, "  RECORD: <A>..<G> TO THE PLAYING ROW,"},
+    {18,  96, "  <1>..<7> THEIR OCTAVE"},
+    {18, 104, "<ALT-M> MUTE TRACK  <ALT-S> SOLO TRACK"},
+    {18, 112, "<INS> INSERT ROW  <SHIFT-INS> IN ALL 4"},
+    {18, 120, "<SHIFT-DEL> DELETE THE ROW IN ALL 4"},
+    {18, 128, "<ALT-L> BLOCK VOLUME SCALE (PERCENT)"},
+    {18, 136, "<ALT-I> INTERPOLATE THE BLOCK'S PARAMETER"},
+    {18, 144, "<CTRL-F8>/<CTRL-F9> FINETUNE DOWN/UP"},
+    {19,  64, "<ALT-K> PIANO KEYS ON/OFF (NOTE COLUMN)"},
+    {19,  72, " Z S X D C V G B H N J M : THE BASE OCTAVE"},
+    {19,  80, " Q 2 W 3 E R 5 T 6 Y 7 U : THE OCTAVE ABOVE"},
+    {19,  88, " A KEY ENTERS ITS NOTE AT THE CURSOR"},
+    {19,  96, "<ALT-U>/<ALT-J> BASE OCTAVE UP/DOWN"},
+    {19, 104, "<ALT-Y>/<ALT-H> NEXT/PREVIOUS INSTRUMENT"},
+    {19, 112, "SONG STOPPED: A HELD KEY SOUNDS TILL LET GO"},
+    {19, 120, " (IN THE SAMPLE TEST TOO, OVER 2 OCTAVES)"},
+    {19, 128, "<ALT-D> MIDI IN: EVERY PORT, ONE PORT, OFF"},
+    {19, 136, " AND VELOCITY AS A SET VOLUME EFFECT"},
+    {19, 144, "THESE SETTINGS ARE KEPT FROM RUN TO RUN"},
 }};
 // clang-format on
 

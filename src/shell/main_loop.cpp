@@ -21,6 +21,9 @@
 #include "platform/console.h"
 #include "platform/input.h"
 #include "playscreen/play_screen.h"
+#include "shell/background_play.h"
+#include "shell/channel_keys.h"
+#include "shell/compose_keys.h"
 #include "shell/help_screens.h"
 #include "shell/main_screen.h"
 #include "shell/midi_window.h"
@@ -28,6 +31,7 @@
 #include "shell/played_notes.h"
 #include "shell/settings.h"
 #include "shell/song_to_wav.h"
+#include "shell/track_mutes.h"
 
 namespace {
 
@@ -99,7 +103,7 @@ void ToggleNotePreview() {
 // holds sounds when the key was a note's: a letter, an octave digit, or "#" or "-" that took.
 void EnterWithPreview(EventCode code, void (*edit)(EventCode)) {
     const bool noteColumn = SubColumn == 0;
-    const PatternCell& cell = TheModule->patterns[CurrentPattern][CurrentRow][CurrentTrack];
+    const PatternCell& cell = SongCell(CurrentPattern, CurrentRow, CurrentChannel());
     const uint8_t before = cell.note;
     edit(code);  // with an edit step the cursor moves on; cell stays the one typed into
     if (!NotePreview || !noteColumn) return;
@@ -129,41 +133,39 @@ void RedoKey() {
 // clang-format off
 // Tested in this order; the first rectangle holding the pointer runs its command.
 const auto ClickCommands = std::to_array<ClickCommand>({
-    {{120,  10, 311,  73}, false, [] { EditRepeatRegion(); }},
-    {{  6,  10,  29,  18}, true,  [] { ShowInstrument(Signed8(CurrentInstrument - 1)); }},
-    {{ 88,  10, 111,  18}, true,  [] { ShowInstrument(Signed8(CurrentInstrument + 1)); }},
-    {{ 64,  34,  71,  39}, true,  [] { SetWaveView(WaveScroll, Signed8(WaveZoom - 1)); }},
-    {{108,  34, 115,  39}, true,  [] { SetWaveView(WaveScroll, Signed8(WaveZoom + 1)); }},
-    {{  8,  34,  15,  39}, false, [] { ScrollWave(-1); }},
-    {{ 52,  34,  59,  39}, false, [] { ScrollWave(+1); }},
-    {{168, 175, 176, 183}, true,  [] { StepSequenceEntry(-1); }},
-    {{190, 175, 198, 183}, true,  [] { StepSequenceEntry(+1); }},
-    {{150, 177, 157, 181}, true,  [] { MoveSequencePosition(-1); }},
-    {{210, 177, 217, 181}, true,  [] { MoveSequencePosition(+1); }},
-    {{  8, 164,  16, 172}, true,  [] { SelectPattern(Signed8(CurrentPattern - 1)); }},
-    {{120, 164, 128, 172}, true,  [] { SelectPattern(Signed8(CurrentPattern + 1)); }},
-    {{ 14,  21, 104,  29}, false, [] { EditInstrumentName(); }},
-    {{ 64, 175, 146, 183}, false, [] { EditModuleName(); }},
-    {{  4,  50,  39,  58}, false, [] { LoadSample(""); }},
-    {{ 44,  50,  79,  58}, false, [] { SaveSample(); }},
-    {{ 84,  50, 111,  58}, false, [] { TestSample(); }},
-    {{  4,  61,  39,  69}, false, [] { BrowseBank(); }},
-    {{192, 162, 213, 170}, false, [] { CreatePattern(); }},
-    {{220, 162, 241, 170}, false, [] { DeletePattern(); }},
-    {{  4, 188,  43, 196}, false, [] { SaveModuleCommand(true); }},
-    {{ 48, 188,  87, 196}, false, [] { LoadModuleCommand(true); }},
-    {{ 92, 188, 131, 196}, false, [] { PlayModule(); }},
-    {{136, 188, 195, 196}, false, [] { PlayCurrentPattern(); }},
-    {{200, 188, 255, 196}, false, [] { QuitCommand(); }},
-    {{ 44,  61,  55,  69}, false, [] { StepVolume(-1); }},
-    {{102,  61, 113,  69}, false, [] { StepVolume(+1); }},
+    {WaveformArea,             false, [] { EditRepeatRegion(); }},
+    {PrevButton.Rect(),        true,  [] { ShowInstrument(Signed8(CurrentInstrument - 1)); }},
+    {NextButton.Rect(),        true,  [] { ShowInstrument(Signed8(CurrentInstrument + 1)); }},
+    {ZoomOut.rect,             true,  [] { SetWaveView(WaveScroll, Signed8(WaveZoom - 1)); }},
+    {ZoomIn.rect,              true,  [] { SetWaveView(WaveScroll, Signed8(WaveZoom + 1)); }},
+    {ScrollBack.rect,          false, [] { ScrollWave(-1); }},
+    {ScrollOn.rect,            false, [] { ScrollWave(+1); }},
+    {EntryDownButton.Rect(),   true,  [] { StepSequenceEntry(-1); }},
+    {EntryUpButton.Rect(),     true,  [] { StepSequenceEntry(+1); }},
+    {PositionBack.rect,        true,  [] { MoveSequencePosition(-1); }},
+    {PositionOn.rect,          true,  [] { MoveSequencePosition(+1); }},
+    {PatternBack.rect,         true,  [] { SelectPattern(Signed8(CurrentPattern - 1)); }},
+    {PatternOn.rect,           true,  [] { SelectPattern(Signed8(CurrentPattern + 1)); }},
+    {InstrumentNameArea,       false, [] { EditInstrumentName(); }},
+    {ModuleNameField.Rect(),   false, [] { EditModuleName(); }},
+    {SampleLoadButton.Rect(),  false, [] { LoadSample(""); }},
+    {SampleSaveButton.Rect(),  false, [] { SaveSample(); }},
+    {TestButton.Rect(),        false, [] { TestSample(); }},
+    {BankButton.Rect(),        false, [] { BrowseBank(); }},
+    {NewButton.Rect(),         false, [] { CreatePattern(); }},
+    {DelButton.Rect(),         false, [] { DeletePattern(); }},
+    {SaveButton.Rect(),        false, [] { SaveModuleCommand(true); }},
+    {LoadButton.Rect(),        false, [] { LoadModuleCommand(true); }},
+    {PlayButton.Rect(),        false, [] { PlayModule(); }},
+    {PatternButton.Rect(),     false, [] { PlayCurrentPattern(); }},
+    {QuitButton.Rect(),        false, [] { QuitCommand(); }},
+    {VolumeDownArea,           false, [] { StepVolume(-1); }},
+    {VolumeUpArea,             false, [] { StepVolume(+1); }},
 });
-// clang-format on
-
 // clang-format off
 // The right button: tested in this order like the left one.
 const auto RightClickCommands = std::to_array<ClickCommand>({
-    {{120,  10, 311,  73}, false, [] { SelectSampleRange(); }},
+    {WaveformArea, false, [] { SelectSampleRange(); }},
 });
 // clang-format on
 
@@ -217,9 +219,9 @@ const auto KeyCommands = std::to_array<KeyCommand>({
     {KeyAltK,   KeyAltK,   [](EventCode) { TogglePianoKeys(); }},
     {KeyAltU,   KeyAltU,   [](EventCode) { PianoOctaveKey(+1); }},
     {KeyAltJ,   KeyAltJ,   [](EventCode) { PianoOctaveKey(-1); }},
-    {KeyAltO,   KeyAltO,   [](EventCode) { PianoInstrumentKey(+1); }},
-    {KeyAltL,   KeyAltL,   [](EventCode) { PianoInstrumentKey(-1); }},
-    {KeyAltM,   KeyAltM,   [](EventCode) { MidiWindow(); }},
+    {KeyAltY,   KeyAltY,   [](EventCode) { PianoInstrumentKey(+1); }},
+    {KeyAltH,   KeyAltH,   [](EventCode) { PianoInstrumentKey(-1); }},
+    {KeyAltD,   KeyAltD,   [](EventCode) { MidiWindow(); }},
 });
 // clang-format on
 
@@ -231,54 +233,70 @@ void DispatchEvent(EventCode code) {
         StopJam();
         RestoreTitle();
     }
+    BeforeCommandWhilePlaying(code);
     BeginCommand();
     // A left click and Enter both act on the control under the pointer.
     if (code == LeftClick || code == KeyEnter)
         DispatchClick(ClickCommands);
     else if (code == RightClick)
         DispatchClick(RightClickCommands);
-    else
-        DispatchKey(KeyCommands, code);
+    else if (!RecordKey(code) && !DispatchKey(KeyCommands, code) && !DispatchComposeKey(code))
+        DispatchChannelKey(code);
     EndCommand();
+    AfterCommandWhilePlaying();
 }
 
 void MainLoopStep() {
     DrawEditCursor(9);
     ShiftWasDown = ShiftDown;
+    const bool background = BackgroundPlaying();
     platform::SetTextlessKeys(PianoKeys);
-    EventCode code = TitleNoteShown() ? PollEventOrDropWithin(TitleNoteMsLeft) : PollEventOrDrop();
+    EventCode code = background         ? PollWhilePlaying()
+                     : TitleNoteShown() ? PollEventOrDropWithin(TitleNoteMsLeft)
+                                        : PollEventOrDrop();
     platform::SetTextlessKeys(false);
     if (code == NotePlayed) {
         TakePlayedNotes();
+        AfterCommandWhilePlaying();
         SaveSettingsIfChanged();
         return;
     }
     if (code == TimedOut) {
-        RestoreTitle();
+        if (!background) RestoreTitle();
         return;
     }
     if (code == FileDropped) {
         DrawEditCursor(5);
         StopNotePreview();
+        BeforeCommandWhilePlaying(code);
         BeginCommand();
         LoadDroppedModule();
         EndCommand();
+        AfterCommandWhilePlaying();
         return;
     }
     ShiftDown = platform::ShiftState();
     // Shift is part of these keys: they mark no block.
     if (code == KeyShiftF4 || code == KeyShiftF5) ShiftDown = false;
+    InsDelShifted = (code == KeyIns || code == KeyDel) && ShiftDown;
+    if (InsDelShifted) ShiftDown = false;
     if (ShiftDown && !ShiftWasDown) {
         // A Shift key went down since the last event: a block starts at the cursor.
-        BlockTrack = CurrentTrack;
+        BlockTrack = static_cast<int16_t>(CurrentChannel());
         BlockPattern = CurrentPattern;
         BlockBeginRow = CurrentRow;
         BlockEndRow = CurrentRow;
     }
     code = UpperCase(code);
     DrawEditCursor(5);
-    if (!PlayPianoKey(code)) DispatchEvent(code);
-    if (ShiftDown && CurrentTrack == BlockTrack && CurrentPattern == BlockPattern) {
+    const uint8_t shownBefore = FirstShownChannel;
+    if (PlayPianoKey(code))
+        AfterCommandWhilePlaying();
+    else
+        DispatchEvent(code);
+    // Other channels came into view: the track titles name them.
+    if (FirstShownChannel != shownBefore) DrawTrackTitles();
+    if (ShiftDown && CurrentChannel() == BlockTrack && CurrentPattern == BlockPattern) {
         BlockEndRow = CurrentRow;
         DrawPatternView();
     }

@@ -11,6 +11,7 @@
 #include "module/editor_state.h"
 #include "pattern/pattern_view.h"
 #include "pattern/sequence.h"
+#include "shell/track_mutes.h"
 
 const std::string_view TitleText = "< THE ORVANE v 2.41 BY ITS DEVELOPERS >";
 
@@ -30,11 +31,6 @@ constexpr int TitleNoteMs = 1000;
 std::array<uint8_t, TitleLineW * TitleLineH> TitlePixels;
 bool TitleCovered = false;
 
-struct ButtonElement {
-    int16_t x, y, w, h;
-    const char* caption;
-};
-
 struct TextElement {
     int16_t x, y;
     const char* text;
@@ -42,64 +38,44 @@ struct TextElement {
 
 // clang-format off
 // Elements 2 to 8: the command buttons and the instrument stepping.
-constexpr std::array<ButtonElement, 7> CommandButtons = {{
-    {  4, 188, 40, 9, "SAVE  F2"     },
-    { 48, 188, 40, 9, "LOAD  F3"     },
-    { 92, 188, 40, 9, "PLAY  F4"     },
-    {136, 188, 60, 9, "PATTERN F5"   },
-    {200, 188, 56, 9, "QUIT (ALT-X)" },
-    {  6,  10, 24, 9, "PREV"         },
-    { 88,  10, 24, 9, "NEXT"         },
-}};
+constexpr std::array<ScreenButton, 7> CommandButtons = {
+    SaveButton, LoadButton, PlayButton, PatternButton, QuitButton, PrevButton, NextButton,
+};
 
 // Elements 9 and 10: the sequence position arrows.
-constexpr std::array<TextElement, 2> SequenceArrows = {{
-    {150, 177, "<<"},
-    {210, 177, ">>"},
-}};
+constexpr std::array<ScreenText, 2> SequenceArrows = {PositionBack, PositionOn};
 
 // Elements 11 and 12: the sequence entry buttons.
-constexpr std::array<ButtonElement, 2> SequenceButtons = {{
-    {168, 175, 9, 9, "-"},
-    {190, 175, 9, 9, "+"},
-}};
+constexpr std::array<ScreenButton, 2> SequenceButtons = {EntryDownButton, EntryUpButton};
 
 // Elements 13 to 21: labels and arrows.
 constexpr std::array<TextElement, 9> Labels = {{
     {  8, 177, "MODULE NAME :"               },
     { 34,  12, "INSTRUMENT"                  },
-    { 64,  34, "<<"                          },
-    {108,  34, ">>"                          },
-    {  8,  34, "<<"                          },
-    { 52,  34, ">>"                          },
-    {  8, 164, "<<"                          },
-    {120, 164, ">>"                          },
+    {ZoomOut.x,     ZoomOut.y,     ZoomOut.text    },
+    {ZoomIn.x,      ZoomIn.y,      ZoomIn.text     },
+    {ScrollBack.x,  ScrollBack.y,  ScrollBack.text },
+    {ScrollOn.x,    ScrollOn.y,    ScrollOn.text   },
+    {PatternBack.x, PatternBack.y, PatternBack.text},
+    {PatternOn.x,   PatternOn.y,   PatternOn.text  },
     {  8,  43, "REPEAT FROM 00000 TO 00000." },
 }};
 
 // Elements 22 to 27: the sample buttons, the volume box and the pattern box.
-constexpr std::array<ButtonElement, 6> PanelButtons = {{
-    {  4,  50, 36, 9, "SMP LOAD"             },
-    { 44,  50, 36, 9, "SMP SAVE"             },
-    { 84,  50, 30, 9, "<TEST>"               },
-    {  4,  61, 36, 9, "BANK"                 },
-    { 44,  61, 70, 9, "- VOLUME :    +"      },
-    { 20, 162, 96, 9, "CURRENT PATTERN :   " },
-}};
+constexpr std::array<ScreenButton, 6> PanelButtons = {
+    SampleLoadButton, SampleSaveButton, TestButton, BankButton, VolumeBox, PatternBox,
+};
 
 // Elements 29 and 30: the pattern management buttons.
-constexpr std::array<ButtonElement, 2> PatternButtons = {{
-    {192, 162, 22, 9, "NEW"},
-    {220, 162, 22, 9, "DEL"},
-}};
+constexpr std::array<ScreenButton, 2> PatternButtons = {NewButton, DelButton};
 // clang-format on
 
 void DrawButtons(const auto& buttons) {
-    for (const ButtonElement& b : buttons) DrawButton(b.x, b.y, b.w, b.h, false, b.caption);
+    for (const ScreenButton& b : buttons) DrawButton(b.x, b.y, b.w, b.h, false, b.caption);
 }
 
 void DrawTexts(const auto& texts) {
-    for (const TextElement& t : texts) DrawText(t.x, t.y, t.text);
+    for (const auto& t : texts) DrawText(t.x, t.y, t.text);
 }
 
 }  // namespace
@@ -127,6 +103,7 @@ void DrawMainScreen() {
     DrawModuleNameField();
     DrawSequence();
     DrawFileNameField();
+    DrawTrackTitles(true);
 }
 
 // A name longer than the field shows the file's own name, or the end of it, so one sees which
@@ -142,7 +119,8 @@ void DrawFileNameField() {
 }
 
 void DrawModuleNameField() {
-    DrawButton(64, 175, 83, 9, true,
+    const ScreenButton& f = ModuleNameField;
+    DrawButton(f.x, f.y, f.w, f.h, true,
                std::string_view(reinterpret_cast<const char*>(TheModule->name), sizeof TheModule->name));
 }
 

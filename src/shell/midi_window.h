@@ -1,4 +1,4 @@
-// The MIDI window (Alt-M): MIDI input off, from every port, or from one port of the list, and
+// The MIDI window (Alt-D): MIDI input off, from every port, or from one port of the list, and
 // a note's velocity as a set-volume effect or not.
 #pragma once
 #include <string>

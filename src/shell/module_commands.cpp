@@ -14,6 +14,7 @@
 #include "module/editor_state.h"
 #include "module/mod_reader.h"
 #include "module/mod_writer.h"
+#include "module/song_extras.h"
 #include "platform/directory.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -47,18 +48,25 @@ Module& SpareModule() {
 // ModuleSaved stay as they were and, when asked for, the error box says why. Repaints.
 bool LoadAsSong(const std::string& name, const std::string& path, bool report) {
     StopPlayback();
+    int loadedChannels = TrackCount;
     Module& loaded = SpareModule();
+    SongExtras extras;
+    SongChannels channels;
     std::string why;
-    const bool ok = LoadModuleApart(path, loaded, why);
+    const bool ok = LoadModuleApart(path, loaded, extras, channels, why);
     if (ok) {
-        TakeLoadedModule(loaded);
+        TakeLoadedModule(loaded, std::move(extras), std::move(channels));
         ModuleFileName = name;
         ModuleFilePath = path;
         MarkSongLoaded();
+        loadedChannels = TheSongChannels.count;
     } else if (report) {
         ErrorBox("ERROR OPENING FILE", why);
     }
     DrawMainScreen();
+    // Said once: the design's engine plays four channels, this song the standard engine.
+    if (ok && loadedChannels != TrackCount)
+        ShowTitleNote("< " + std::to_string(loadedChannels) + " CHANNELS: THE STANDARD ENGINE PLAYS >");
     return ok;
 }
 
@@ -75,18 +83,22 @@ std::string ModulePathOf(const std::string& name) {
     return platform::WholePath(WithModExtension(name));
 }
 
-bool LoadModuleApart(const std::string& path, Module& m, std::string& why) {
+bool LoadModuleApart(const std::string& path, Module& m, SongExtras& extras, SongChannels& channels,
+                     std::string& why) {
     ClearModule(m);
-    if (LoadModuleFile(path, m)) return true;
+    std::string refusal;
+    if (LoadModuleFile(path, m, {&extras, &channels, &refusal})) return true;
     FreeAllSamples(m);
     const std::string problem = platform::ReadProblem(platform::HostPath(WithModExtension(path)));
-    why = problem.empty() ? "not a module, or a damaged one" : problem;
+    why = !problem.empty() ? problem : !refusal.empty() ? refusal : "not a module, or a damaged one";
     return false;
 }
 
-void TakeLoadedModule(Module& m) {
+void TakeLoadedModule(Module& m, SongExtras extras, SongChannels channels) {
     FreeAllSamples(*TheModule);
     *TheModule = m;
+    TheSongExtras = std::make_shared<const SongExtras>(std::move(extras));
+    TheSongChannels = std::move(channels);
     RangeInstrument = 0;  // a range of the song that is gone
     // The blocks are the song's now.
     for (InstrumentRecord& inst : m.instruments) inst.sampleSegment = 0;
@@ -109,21 +121,45 @@ void LoadDroppedModule() {
 }
 
 bool SaveModuleCommand(bool interactive) {
+    // The song's file names as they were, put back unless the save succeeds (also when the
+    // run ends while the error box is up).
+    struct FileNamesBack {
+        std::string name = ModuleFileName, path = ModuleFilePath;
+        bool saved = false;
+        ~FileNamesBack() {
+            if (saved) return;
+            ModuleFileName = name;
+            ModuleFilePath = path;
+        }
+    } back;
+    const std::string& oldPath = back.path;
     if (interactive) {
         WaitMouseRelease();
         const std::string chosen = SelectFile("SAVE AS", ProposedSaveName());
         if (chosen.empty()) return false;
+        const std::string path = ModulePathOf(chosen);
+        // The file the song came from or last went to is saved over in one key; any other
+        // file that is there is replaced only when the user says so.
+        const bool ownFile = path == oldPath || platform::SameFile(path, oldPath);
+        if (!ownFile && !MayReplaceFile(WithModExtension(chosen))) return false;
         ModuleFileName = chosen;
-        ModuleFilePath = ModulePathOf(chosen);
+        ModuleFilePath = path;
         DrawFileNameField();
     }
     StopPlayback();
     std::string why;
-    if (SaveModuleFile(ModuleFilePath, *TheModule, &why)) {
+    if (SaveModuleFile(ModuleFilePath, *TheModule, &why, platform::Durability::Durable, TheSongExtras.get(),
+                       &TheSongChannels)) {
+        back.saved = true;
         MarkSongSaved();
         return true;
     }
     ErrorBox("CANNOT WRITE " + ModuleFileName, why);
+    // The song keeps the file it had: the name that failed is not shown or proposed again.
+    const bool renamed = ModuleFileName != back.name;
+    ModuleFileName = back.name;
+    ModuleFilePath = back.path;
+    if (renamed) DrawFileNameField();
     return false;
 }
 

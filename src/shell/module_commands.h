@@ -3,15 +3,20 @@
 #include <string>
 
 #include "module/module.h"
+#include "module/song_channels.h"
+#include "module/song_extras.h"
 
 // The whole host path a module name stands for from the current directory (WithModExtension).
 std::string ModulePathOf(const std::string& name);
 // A load in two steps, so that the song changes only when the file was read: reads the
 // module file at path into m (put into the empty state first, its old blocks released);
-// after false m holds no blocks and why says what went wrong.
-bool LoadModuleApart(const std::string& path, Module& m, std::string& why);
-// The song becomes m: the song's old sample blocks are released and m's pass to it.
-void TakeLoadedModule(Module& m);
+// after false m holds no blocks and why says what went wrong. extras gets what the file held
+// beyond the module, channels its channels past four.
+bool LoadModuleApart(const std::string& path, Module& m, SongExtras& extras, SongChannels& channels,
+                     std::string& why);
+// The song becomes m with its extras and channels: the song's old sample blocks are released
+// and m's pass to it.
+void TakeLoadedModule(Module& m, SongExtras extras, SongChannels channels);
 
 // Loads ModuleFilePath into the module; interactive asks for the file first and reports a
 // failure, which leaves the song and its names as they were. Repaints the main screen after

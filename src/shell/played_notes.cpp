@@ -22,7 +22,8 @@ std::array<bool, 256> PianoDown{};
 // Enters note at the cursor as one step; with the song stopped it sounds until its source lets go.
 void PlayNoteIn(uint8_t note, int source, int volumeParam, uint8_t soundVolume) {
     if (note == 0) return;
-    const int track = CurrentTrack;
+    // The jam's first choice is the cursor's voice, among the four voices there are.
+    const int track = CurrentChannel() < VoiceCount ? CurrentChannel() : -1;
     BeginCommand();
     EnterPlayedNote(note, CurrentInstrument, volumeParam);
     EndCommand();

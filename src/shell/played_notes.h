@@ -9,7 +9,7 @@
 bool PlayPianoKey(EventCode code);
 // Takes the played input waiting: releases end their notes, MIDI notes are entered and sound.
 void TakePlayedNotes();
-// Alt-K: the piano on or off; Alt-U, Alt-J: base octave up, down; Alt-O, Alt-L: the next, the
+// Alt-K: the piano on or off; Alt-U, Alt-J: base octave up, down; Alt-Y, Alt-H: the next, the
 // previous instrument. Each shows the piano's state in the title line.
 void TogglePianoKeys();
 void PianoOctaveKey(int delta);

@@ -24,6 +24,12 @@ namespace {
 
 constexpr double LongestSeconds = 86400;  // as the render command: a day at most
 constexpr double MomentSeconds = 10;      // songs up to this long are written without a window
+
+standard::PlayerOptions MonoAt(uint32_t rateHz) {
+    standard::PlayerOptions options;
+    options.rateHz = rateHz;
+    return options;
+}
 constexpr int PiecesPerSecond = 2;        // the progress window looks for Esc this often
 constexpr int PumpMs = 1;
 
@@ -97,10 +103,11 @@ void SongToWav() {
         ErrorBox("CANNOT WRITE " + name, "it is the module itself");
         return;
     }
+    if (!MayReplaceFile(name)) return;
     RenderScope scope;
     const bool started = UseStandardEngine
-                             ? StartStandardSongRender(scope.render, *TheModule, rate.numerator, 1,
-                                                       LongestSeconds, ModuleFileName, path)
+                             ? StartStandardSongRender(scope.render, *TheModule, MonoAt(rate.numerator), 1,
+                                                       LongestSeconds, TheSongExtras, &TheSongChannels, path)
                              : StartSongRender(scope.render, *TheModule, device, 1, LongestSeconds, path);
     if (!started) {
         ErrorBox("CANNOT WRITE " + name, WavErrorText(scope.render.wav));

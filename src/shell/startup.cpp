@@ -9,6 +9,7 @@
 #include "module/edit_path.h"
 #include "module/editor_state.h"
 #include "module/mod_reader.h"
+#include "orvane_version.h"
 #include "pattern/track_clipboard.h"
 #include "platform/console.h"
 #include "platform/directory.h"
@@ -45,6 +46,8 @@ std::vector<std::string> TakeProgramOptions(const std::vector<std::string>& args
         const std::string& a = args[i];
         if (i > 0 && a == "--help") {
             options.help = true;
+        } else if (i > 0 && a == "--version") {
+            options.version = true;
         } else if (i > 0 && (a == "--engine" || a.rfind("--engine=", 0) == 0)) {
             std::string value;
             if (a == "--engine") {
@@ -92,9 +95,10 @@ constexpr const char* UsageText =
     "                     16-bit sound at the audio device's rate, as other players play modules\n"
     "  --engine design    play as the program always has (the default)\n"
     "  --keys piano       start with the piano keys on (Alt-K turns them on and off)\n"
-    "  --midi             listen to every MIDI port from the start (Alt-M chooses)\n"
+    "  --midi             listen to every MIDI port from the start (Alt-D chooses)\n"
     "  --no-settings      start with the default settings and write none\n"
-    "  --help             print this and exit\n";
+    "  --help             print this and exit\n"
+    "  --version          print the version and exit\n";
 
 }  // namespace
 
@@ -103,7 +107,10 @@ int PrintProgramUsage(const ProgramOptions& options) {
         std::fprintf(stderr, "orvane: %s\n%s", options.bad.c_str(), UsageText);
         return 2;
     }
-    std::fputs(UsageText, stdout);
+    if (options.help)
+        std::fputs(UsageText, stdout);
+    else
+        std::printf("orvane %s\n", ORVANE_VERSION);
     return 0;
 }
 
@@ -123,16 +130,20 @@ void NoteUnreadModule(const std::string& name) {
 
 }  // namespace
 
-void StartEditor() {
-    InitGraphics();
-    platform::SetBreakCheck(false);
-
+void LoadStartupPalette() {
     // Entries 32..63: red through yellow to green, for the play screen's level bars.
     SetPaletteEntry(32, 63, 0, 7);
     SetPaletteEntry(56, 63, 63, 0);
     PaletteRamp(32, 56);
     SetPaletteEntry(63, 0, 63, 0);
     PaletteRamp(56, 63);
+}
+
+void StartEditor() {
+    InitGraphics();
+    platform::SetBreakCheck(false);
+
+    LoadStartupPalette();
 
     InitEditorState();
     ClearTrackClipboard();
@@ -155,7 +166,7 @@ void StartEditor() {
 int RunOrvane(const std::vector<std::string>& args) {
     ProgramOptions options;
     CommandLine = TakeProgramOptions(args, options);
-    if (options.help || !options.bad.empty()) return PrintProgramUsage(options);
+    if (options.help || options.version || !options.bad.empty()) return PrintProgramUsage(options);
     UseStandardEngine = options.standardEngine;
     LoadSettings(UseSettingsFile && !options.noSettings);
     SetSettingsOverrides({options.engineGiven, options.standardEngine, options.pianoKeys});

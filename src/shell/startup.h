@@ -15,7 +15,7 @@ int OutputOptionFrom(const std::vector<std::string>& args);
 
 // The program's own options, which the design's rules never see: "--engine design|standard"
 // (also "--engine=..."), "--keys piano|letters", "--no-settings", "--midi" anywhere after the
-// program's path, and "--help".
+// program's path, "--help" and "--version".
 struct ProgramOptions {
     bool standardEngine = false;
     bool engineGiven = false;
@@ -23,18 +23,21 @@ struct ProgramOptions {
     bool noSettings = false;  // --no-settings: the defaults, and nothing written
     bool midi = false;        // --midi: listen to every MIDI port from the start
     bool help = false;
+    bool version = false;
     std::string bad;  // what is wrong with them, empty when nothing is
 };
 // args without those options, which go into options.
 std::vector<std::string> TakeProgramOptions(const std::vector<std::string>& args, ProgramOptions& options);
-// For --help or options that are wrong: prints the usage (to stderr with what is wrong) and
-// gives the exit code, 0 or 2.
+// For --help, --version or options that are wrong: prints the usage (to stderr with what is
+// wrong) or the version and gives the exit code, 0 or 2.
 int PrintProgramUsage(const ProgramOptions& options);
 
 // Whether RunOrvane reads and writes the settings file (the program does; the tests and the
 // replay tool, unless asked, keep to the defaults). --no-settings turns it off for a run.
 extern bool UseSettingsFile;
 
+// The palette start-up loads over the mode's own: the level bars' ramp (the icons use it too).
+void LoadStartupPalette();
 // Graphics, palette, editor state (the Shift state with it), file name, first load, output option.
 void StartEditor();
 // The whole program on args (args[0] the program's path); ends only through the quit command.

@@ -186,7 +186,11 @@ TEST_F(FrameBufferTest, SaveRectStoresRowsTopFirstAndRestoreRectPutsThemBack) {
 using FrameBufferDeathTest = FrameBufferTest;
 
 TEST_F(FrameBufferDeathTest, RectanglesOutsideTheBufferAreCaughtInDebugBuilds) {
+#ifdef GTEST_FLAG_SET
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+#else
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";  // googletest before 1.12
+#endif
     std::vector<uint8_t> buffer(64 * 64);
     EXPECT_DEATH(FillRect(0, 0, 320, 5, 1), "");
     EXPECT_DEATH(FillChecker(0, 200, 5, 204, 1, 2), "");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui_fixture.h"
+#include "platform/common/input_state.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "platform/video.h"
@@ -120,6 +121,24 @@ TEST_F(InputEventsTest, KeysTypedWhileAButtonIsHeldWaitForTheReleaseAndThenArriv
     EXPECT_FALSE(platform::ShiftState());
 }
 
+TEST_F(InputEventsTest, ShiftIsThatOfTheKeyReadUntilNoKeyIsLeft) {
+    // A backend that keeps Shift with each buffered key (the window's) reports the key's own
+    // Shift while it is the one read, whatever the Shift keys do now; with no key read, the
+    // Shift keys as they are.
+    struct Case {
+        int shiftOfKeyRead;  // -1: none read
+        uint8_t shiftKeys;
+        bool shift;
+    };
+    const Case cases[] = {{-1, 0, false}, {-1, 1, true}, {0, 1, false}, {1, 0, true}, {1, 1, true}};
+    for (const Case& c : cases) {
+        platform::detail::Input.shiftOfKeyRead = c.shiftOfKeyRead;
+        platform::detail::Input.shiftKeys = c.shiftKeys;
+        EXPECT_EQ(platform::ShiftState(), c.shift) << c.shiftOfKeyRead << " " << int{c.shiftKeys};
+    }
+    platform::detail::ResetInput();
+}
+
 TEST_F(InputEventsTest, SetMousePosMovesTheDriverToTwiceTheColumn) {
     SetMousePos(100, 50);
     EXPECT_EQ(GetMouseRawX(), 200);
@@ -160,6 +179,17 @@ TEST_F(NoMouseTest, TheVirtualPointerStaysWhereSetMousePosPutIt) {
     for (int y = 0; y <= 9; ++y) EXPECT_EQ(Pixel(319, y), 8) << y;
     EXPECT_EQ(Pixel(319, 10), 3);
     EXPECT_EQ(Pixel(0, 1), 3);  // nothing wrapped onto the next row
+}
+
+TEST_F(NoMouseTest, ButtonsPressedWithoutAMouseAreNeverSeen) {
+    headless::SetMouseButtons(3);
+    EXPECT_EQ(platform::MouseButtons(), 0);
+    EXPECT_EQ(GetMouseButtons(), 0);
+    EXPECT_EQ(platform::MouseReset(), 0);
+    // A press, a release and a click of the script give no event: the key after them is the
+    // first.
+    Script("press\nwait 1\nrelease\nclick 10 10\nkey z\n");
+    EXPECT_EQ(PollEvent(), 'z');
 }
 
 TEST_F(InputEventsTest, MouseInIncludesBothCorners) {

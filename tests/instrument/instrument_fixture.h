@@ -120,5 +120,19 @@ protected:
         return TextIn(picture, 160 - w / 2 + 4, 74, static_cast<int>(messageLength));
     }
 
+    // Runs a command that should stop in a notice (a message over one OK button, no beep) and
+    // gives back the message shown; "" when it ended without one, "beeped" when the error
+    // box's tone sounded.
+    std::string NoticeShown(const std::function<void()>& command, size_t messageLength) {
+        const size_t tonesBefore = headless::ToneEvents().size();
+        const std::vector<uint8_t> picture = PictureWhileWaiting(command, "");
+        if (headless::ToneEvents().size() != tonesBefore) return "beeped";
+        if (picture.empty()) return "";
+        // Message at (x + 4, 68) of a window (length + 2) * 4 wide, or 55 for the button's bar,
+        // centred on 160.
+        const int w = std::max(static_cast<int>(messageLength + 2) * 4, 55);
+        return TextIn(picture, 160 - w / 2 + 4, 68, static_cast<int>(messageLength));
+    }
+
     std::filesystem::path dir;
 };

@@ -67,10 +67,15 @@ TEST_F(NotePreviewTest, NoteKeysSoundTheNoteTheCellThenHolds) {
         uint8_t note;  // what sounds; 0: nothing new
     };
     const Case cases[] = {
-        {"key c", 0x20}, {"key 3", 0x30},        {"key #", 0x31},
-        {"key -", 0x30}, {"key #\nkey #", 0x31},  // the first makes C#3; the second changes nothing and
-                                                  // sounds nothing
-        {"key 9", 0},    {"key x", 0},           {"key right\nkey 5", 0},
+        {"key c", 0x20},
+        {"key 3", 0x30},
+        {"key #", 0x31},
+        {"key -", 0x30},
+        {"key #\nkey #", 0x31},  // the first makes C#3; the second changes nothing and
+                                 // sounds nothing
+        {"key 9", 0},
+        {"key x", 0},
+        {"key right\nkey 5", 0},
     };
     Run("key alt-p\n");
     for (const Case& c : cases) {

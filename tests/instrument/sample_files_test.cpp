@@ -101,8 +101,8 @@ TEST_F(SampleFilesTest, VocFileIsOneUnsignedBlockAndReadsBackAsTheFileNamesSampl
     EXPECT_EQ(loaded.volume, 64);
     EXPECT_EQ(loaded.repeatStart, 0);
     EXPECT_EQ(loaded.repeatLength, 1);
-    // The first 22 characters of the path as chosen, directory and all.
-    EXPECT_EQ(NameOf(loaded), file.substr(0, 22));
+    // The file's own name, without the folders of the path.
+    EXPECT_EQ(NameOf(loaded), std::string("B.VOC") + std::string(17, '\0'));
 }
 
 TEST_F(SampleFilesTest, VocBlockSizesAndOffsets) {
@@ -140,13 +140,13 @@ TEST_F(SampleFilesTest, VocBlockSizesAndOffsets) {
 }
 
 TEST_F(SampleFilesTest, ShortSmpFilesKeepWhatTheyCouldNotSet) {
-    // Ten bytes of header: the name's first ten bytes; the rest of the name is the path's, the
-    // length stays 0, the volume 64.
+    // Ten bytes of header: the name's first ten bytes; the rest of the name is the file's own
+    // name's ("CUT.SMP", zero bytes after it), the length stays 0, the volume 64.
     const std::string shortHeader =
         WriteBytes("CUT.SMP", Bytes{'S', 'H', 'O', 'R', 'T', 'N', 'A', 'M', 'E', 0});
     LoadSample(shortHeader);
     const InstrumentRecord& inst = Instrument(*TheModule, 1);
-    EXPECT_EQ(NameOf(inst), std::string("SHORTNAME", 10) + shortHeader.substr(10, 12));
+    EXPECT_EQ(NameOf(inst), std::string("SHORTNAME", 10) + std::string(12, '\0'));
     EXPECT_EQ(inst.length, 0);
     EXPECT_EQ(inst.sampleSegment, 0);
     EXPECT_EQ(inst.volume, 64);
@@ -309,6 +309,40 @@ TEST_F(SampleFilesTest, AFailedSaveLeavesTheOldFile) {
     EXPECT_TRUE(std::filesystem::is_directory(Path("FOLDER.SMP")));
 }
 
+TEST_F(SampleFilesTest, OnlyTheSamplesOwnFileIsSavedOverWithoutAQuestion) {
+    GiveInstrument();
+    const std::string home = platform::GetCurrentDir();
+    ASSERT_TRUE(platform::SetCurrentDir(dir.string()));
+    const auto saveAs = [this](const std::string& keys) {
+        Script("key f10\nkey enter\n" + keys);
+        SaveSample();
+    };
+    // Loaded from KICK.SMP, edited, saved back there in one key: 30 bytes of header and 5 of
+    // sample.
+    ASSERT_TRUE(WriteSampleFile(Instrument(*TheModule, 1), Path("KICK.SMP")));
+    LoadSample("KICK.SMP");
+    GiveSample(1, {1, 2, 3, 4, 5});
+    saveAs("");
+    EXPECT_EQ(ReadBytes(Path("KICK.SMP")).size(), 35u);
+    // Instrument 2 proposed the same file: not its own, so the question; NON and Esc keep it.
+    CurrentInstrument = 2;
+    GiveSample(2, std::vector<int8_t>(8, 9));
+    for (const std::string answer : {"key n\n", "key esc\n"}) {
+        saveAs(answer);
+        EXPECT_EQ(ReadBytes(Path("KICK.SMP")).size(), 35u) << answer;
+    }
+    saveAs("key o\n");
+    EXPECT_EQ(ReadBytes(Path("KICK.SMP")).size(), 38u);
+    // Instrument 2's own file now; a file that is not there needs no question either.
+    GiveSample(2, std::vector<int8_t>(4, 9));
+    saveAs("");
+    EXPECT_EQ(ReadBytes(Path("KICK.SMP")).size(), 34u);
+    SampleFileName = "NEW.SMP";
+    saveAs("");
+    EXPECT_EQ(ReadBytes(Path("NEW.SMP")).size(), 34u);
+    ASSERT_TRUE(platform::SetCurrentDir(home));
+}
+
 TEST_F(SampleFilesTest, SavingAndLoadingThroughTheFileSelector) {
     GiveInstrument();
     const std::string home = platform::GetCurrentDir();
@@ -341,8 +375,9 @@ TEST_F(SampleFilesTest, SavingAndLoadingThroughTheFileSelector) {
     const Bytes saved = ReadBytes(Path("BASS.SMP"));
     GiveSample(2, std::vector<int8_t>(100, 9));
     platform::SetSafeWriteFaultAfterBytes(40);
+    // BASS.SMP is not the file instrument 2 came from (its load was cancelled): OUI to the question.
     EXPECT_EQ(ErrorLines([] { SaveSample(); }, "Cannot create BASS.SMP", "No space left on device",
-                         "key f10\nkey enter\n"),
+                         "key f10\nkey enter\nkey o\n"),
               AsShown("Cannot create BASS.SMP^No space left on device"));
     platform::SetSafeWriteFaultAfterBytes(-1);
     EXPECT_EQ(ReadBytes(Path("BASS.SMP")), saved);

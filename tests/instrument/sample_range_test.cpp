@@ -257,8 +257,9 @@ TEST_F(SampleRangeKeys, APastePastTheLongestSampleIsCutAndTheBoxSaysSo) {
     GiveSample(1, Samples(65530, 3));
     SampleClipboard = Samples(10, -1);
     const std::vector<uint8_t> box = PictureAfter(RightDrag(120, 121) + "key ctrl-s\nkey v\n");
-    // The message of 25 characters at x + 4 of a box 27 * 4 wide centred on 160.
-    EXPECT_EQ(TextIn(box, 160 - 27 * 2 + 4, 74, 25), AsShown("Sample cut to 65534 bytes"));
+    // A notice, not an error: the message of 25 characters at (x + 4, 68) of a window 27 * 4
+    // wide centred on 160, no error box's title above it.
+    EXPECT_EQ(TextIn(box, 160 - 27 * 2 + 4, 68, 25), AsShown("Sample cut to 65534 bytes"));
     EXPECT_EQ(Instrument(*TheModule, 1).length, 65534);
     EXPECT_EQ(SampleOf(1)[3], -1);
     EXPECT_EQ(SampleOf(1)[4], 3);

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gui/widgets.h"
 #include "instrument/instrument_fixture.h"
 #include "platform/screenshot.h"
 #include "playback/output.h"
 #include "playback/sequencer.h"
+#include "playback/standard/standard_output.h"
 
 namespace {
 
@@ -59,6 +62,27 @@ TEST_F(SampleTestTest, TopRowKeysPlayTwelvePitchesOnAllFourVoices) {
         EXPECT_EQ(Playing, 0);
         EXPECT_EQ(OpenWindowCount(), 0);
     }
+}
+
+TEST_F(SampleTestTest, ANoteSoundsForAsLongAsTheWindowIsOpen) {
+    // A repeating square wave: the sound moves while the note sounds, and is flat once it stops.
+    std::vector<int8_t> bytes(64);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = (i / 8) % 2 == 0 ? 40 : -40;
+    GiveSample(1, bytes);
+    Instrument(*TheModule, 1).repeatLength = 64;
+    for (const bool standardEngine : {false, true}) {
+        SCOPED_TRACE(standardEngine ? "standard engine" : "design's engine");
+        UseStandardEngine = standardEngine;
+        headless::ClearCapturedAudio();
+        // Twenty seconds after the key, far past the one pattern of the test song (64 rows at
+        // speed 6 last about 7.7 s).
+        ASSERT_TRUE(EndsWithScript("key 5\nwait 1400\n"));
+        const std::vector<uint8_t>& audio = headless::CapturedAudio();
+        ASSERT_GT(audio.size(), 2000u);
+        const auto last = audio.end() - 2000;
+        EXPECT_NE(*std::min_element(last, audio.end()), *std::max_element(last, audio.end()));
+    }
+    UseStandardEngine = false;
 }
 
 TEST_F(SampleTestTest, TheWindowShowsTwelveWhiteKeysAndClosesOnEscOrEnter) {

@@ -70,7 +70,8 @@ TEST_F(SoundFilesTest, EachFormatReadsBackTheBytesItWasSavedWith) {
         EXPECT_EQ(inst.volume, 64);
         EXPECT_EQ(inst.repeatStart, 0);
         EXPECT_EQ(inst.repeatLength, 1);
-        EXPECT_EQ(NameOf(inst), Path(name).substr(0, 22));
+        // The file's own name, not its path.
+        EXPECT_EQ(NameOf(inst), (std::string(name) + std::string(22, '\0')).substr(0, 22));
         CurrentInstrument = 1;
     }
 }
@@ -99,7 +100,8 @@ TEST_F(SoundFilesTest, ALongFileIsCutAtTheLongestSampleAndTheBoxSaysSo) {
     std::vector<int> frames(static_cast<size_t>(EngineRate) * 600);
     for (size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<int>(i % 200) * (FullScale / 2);
     MakeSoundFile<int>(Path("LONG.WAV"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, EngineRate, frames);
-    EXPECT_EQ(ErrorShown([&] { LoadSample(Path("LONG.WAV")); }, 25), AsShown("Sample cut to 65534 bytes"));
+    // A notice: the load worked.
+    EXPECT_EQ(NoticeShown([&] { LoadSample(Path("LONG.WAV")); }, 25), AsShown("Sample cut to 65534 bytes"));
     ASSERT_EQ(Instrument(*TheModule, 1).length, 65534);
     const std::vector<int8_t> sample = SampleOf(1);
     EXPECT_EQ(sample[0], 0);
@@ -109,7 +111,7 @@ TEST_F(SoundFilesTest, ALongFileIsCutAtTheLongestSampleAndTheBoxSaysSo) {
     // One sample byte short of the longest sample is taken whole, without a box.
     MakeSoundFile<int>(Path("FITS.WAV"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, EngineRate,
                        std::vector<int>(65534, 0));
-    EXPECT_EQ(ErrorShown([&] { LoadSample(Path("FITS.WAV")); }, 25), "");
+    EXPECT_EQ(NoticeShown([&] { LoadSample(Path("FITS.WAV")); }, 25), "");
     EXPECT_EQ(Instrument(*TheModule, 1).length, 65534);
 }
 

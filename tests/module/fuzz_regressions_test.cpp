@@ -5,6 +5,8 @@
 
 #include "mod_files.h"
 #include "module/mod_reader.h"
+#include "module/song_channels.h"
+#include "module/song_extras.h"
 
 namespace {
 
@@ -18,7 +20,11 @@ TEST_F(FuzzRegressions, EveryKeptInputLoadsWithoutAFault) {
         ClearModule(*module);
         // Copied into a name with a dot, so no ".MOD" is appended.
         const std::string file = Write("input.bin", ReadWholeFile(entry.path()));
-        LoadModuleFile(file, *module);
+        SongExtras extras;
+        SongChannels channels;
+        LoadModuleFile(file, *module, {&extras, &channels});
+        EXPECT_GE(channels.count, 1) << entry.path();
+        EXPECT_LE(channels.count, 32) << entry.path();
         EXPECT_GE(module->patternCount, 1) << entry.path();
         EXPECT_LE(module->patternCount, 60) << entry.path();
         FreeAllSamples(*module);

@@ -62,9 +62,10 @@ TEST_F(ModTool, InfoJsonHasExactlyTheKeysAndTheChecksums) {
 
     std::set<std::string> keys;
     for (const auto& item : j.items()) keys.insert(item.key());
-    EXPECT_EQ(keys, (std::set<std::string>{"ok", "name", "patternCount", "restartByte", "orders",
+    EXPECT_EQ(keys, (std::set<std::string>{"ok", "name", "patternCount", "channels", "restartByte", "orders",
                                            "instruments", "patternsCrc32", "songTicks", "songSeconds"}));
     EXPECT_EQ(j["ok"], true);
+    EXPECT_EQ(j["channels"], 4);
     EXPECT_EQ(j["name"], "6a736f6e" + std::string(32, '0'));
     EXPECT_EQ(j["patternCount"], 1);
     EXPECT_EQ(j["restartByte"], 1);
@@ -148,11 +149,20 @@ TEST_F(ModTool, InfoShowsThePlayTimeToWhereTheSongComesBack) {
 TEST_F(ModTool, FilesThatCannotBeOpenedAndUnknownSubcommandsAreNamed) {
     ASSERT_EQ(::mkfifo(Path("pipe.mod").c_str(), 0600), 0);
     std::filesystem::create_directories(dir / "folder.mod");
+    Bytes many(1084 + 2048, 0);
+    PutText(many, 1080, "33CH");
+    Write("many.mod", many);
     struct Case {
         std::string arguments;
         std::string said;
     };
     const Case cases[] = {
+        {"info " + Path("many.mod"),
+         "orvane-mod info: cannot read " + Path("many.mod") + " as a module: 33 channels: not supported\n"},
+        {"render " + Path("many.mod") + " -o " + Path("x.wav"),
+         "orvane-mod render: cannot read " + Path("many.mod") + " as a module: 33 channels: not supported\n"},
+        {"convert " + Path("many.mod") + " " + Path("x.mod"),
+         "orvane-mod convert: cannot read " + Path("many.mod") + " as a module: 33 channels: not supported\n"},
         {"info " + Path("missing.mod"),
          "orvane-mod info: cannot open " + Path("missing.mod") + ": No such file"},
         {"info --json " + Path("pipe.mod"),

@@ -20,6 +20,30 @@ TEST_F(EditStepTest, NotesTypedWithStepOneLandOnConsecutiveRows) {
     EXPECT_EQ(EditStep, 1);
 }
 
+TEST_F(EditStepTest, ADigitInACellReachedByAClickStartsANewEntry) {
+    // A second pattern (NEW, OUI), then one instrument digit on row 10 of pattern 0 with step 2.
+    Run("click 200 166\nkey o\n");
+    ASSERT_EQ(TheModule->patternCount, 2);
+    CurrentPattern = 0;
+    CurrentRow = 10;
+    SubColumn = 1;
+    Run("key alt-2\nkey 1\n");
+    // The next pattern's button: the same row and column of pattern 1, where a digit is the
+    // first of its entry, so the cursor stays.
+    Run("click 124 168\nkey 5\n");
+    EXPECT_EQ(CurrentPattern, 1);
+    EXPECT_EQ(CurrentRow, 10);
+    EXPECT_EQ(Cell(10, 0, 1).instrument, 5);
+    // And back: the 1 of pattern 0 was another entry's.
+    Run("click 12 168\nkey 7\n");
+    EXPECT_EQ(CurrentPattern, 0);
+    EXPECT_EQ(CurrentRow, 10);
+    EXPECT_EQ(Cell(10, 0).instrument, 17);
+    // Its second digit completes it.
+    Run("key 3\n");
+    EXPECT_EQ(CurrentRow, 12);
+}
+
 TEST_F(EditStepTest, TheCursorMovesOnOnlyWhenTheEntryIsComplete) {
     struct Case {
         const char* what;

@@ -31,6 +31,7 @@ TEST_F(TransposeTest, NotesMoveASemitoneAndStayAtTheEndsOfTheRange) {
         {0x01, 0x02, 0x01},  // C#0, the lowest note: down would be no note
         {0x02, 0x03, 0x01},
         {0x7B, 0x7B, 0x7A},  // B-7, the highest the digits give
+        {0x7A, 0x7B, 0x79},  // A#7 up onto it
         {0x70, 0x71, 0x6B},
         {0x00, 0x00, 0x00},  // no note
         {0x2C, 0x2C, 0x2C},  // an unknown semitone
@@ -85,6 +86,19 @@ TEST_F(TransposeTest, BlockTrackAndPatternReachOnlyTheirCells) {
     Run("key alt-a\n");
     EXPECT_EQ(Notes(1, 2, 3), (std::vector<int>{0x1B, 0x20}));
     EXPECT_EQ(Notes(0, 2, 3), (std::vector<int>{0x1B, 0x1B}));
+}
+
+TEST_F(TransposeTest, ABlockIsTransposedInItsOwnPatternFromAnyOther) {
+    TheModule->patternCount = 2;
+    for (int p = 0; p < 2; ++p)
+        for (int r = 0; r < 64; ++r) Cell(r, 0, p).note = 0x20;
+    // Rows 3..5 of track 0 marked in pattern 0, then the next pattern's button.
+    CurrentRow = 3;
+    Run("key ctrl-k\nkey b\nkey down\nkey down\nkey ctrl-k\nkey k\nclick 124 168\n");
+    ASSERT_EQ(CurrentPattern, 1);
+    Run("key ctrl-k\nkey u\n");
+    EXPECT_EQ(Notes(0, 2, 6), (std::vector<int>{0x20, 0x21, 0x21, 0x21, 0x20}));
+    EXPECT_EQ(Notes(0, 0, 63, 1), std::vector<int>(64, 0x20));
 }
 
 TEST_F(TransposeTest, TransposeNeedsAWholeBlock) {

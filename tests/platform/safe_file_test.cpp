@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -87,6 +89,33 @@ TEST_F(SafeFileTest, RefusesTargetsThatAreNotRegularFilesAndMissingFolders) {
     EXPECT_TRUE(fs::is_directory(dir / "folder.mod"));
     EXPECT_TRUE(fs::is_fifo(dir / "pipe.wav"));
     EXPECT_EQ(Entries(), 2u);
+}
+
+TEST_F(SafeFileTest, ASaveRemovesTheTemporariesOfProcessesThatNoLongerRun) {
+    // A process that has ended: its number names no running process now.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child), alive = std::to_string(::getppid());
+    const std::string self = std::to_string(::getpid());
+    const std::vector<std::string> gone = {".orvane-" + dead + "-0.tmp", ".orvane-" + dead + "-12.tmp"};
+    const std::vector<std::string> kept = {
+        ".orvane-" + alive + "-0.tmp",  // a save of a running process, under way
+        ".orvane-" + self + "-7.tmp",   // one of this process's own
+        ".orvane-" + dead + "-0.tmp.old", ".orvane-" + dead + ".tmp",  ".orvane--" + dead + "-0.tmp",
+        ".orvane-" + dead + "-x.tmp",     "orvane-" + dead + "-0.tmp", "SONG.MOD.tmp",
+    };
+    for (const auto& name : gone) Write(dir / name, "left by a killed save");
+    for (const auto& name : kept) Write(dir / name, "someone's");
+    fs::create_directory(dir / "sub");
+    Write(dir / "sub" / gone[0], "another folder's");
+
+    ASSERT_TRUE(platform::SafeWriteFile((dir / "SONG.MOD").string(), "new", 3));
+    for (const auto& name : gone) EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const auto& name : kept) EXPECT_EQ(Read(dir / name), "someone's") << name;
+    EXPECT_TRUE(fs::exists(dir / "sub" / gone[0]));
+    EXPECT_EQ(Read(dir / "SONG.MOD"), "new");
 }
 
 TEST_F(SafeFileTest, ARemakeableFileReplacesTheOldOneWhole) {

@@ -172,8 +172,12 @@ TEST_F(ModuleCommandsTest, AFailedLoadKeepsTheSongItsNameAndItsFlag) {
     struct Case {
         std::string keys, reason;
     };
+    std::string many = Bytes("B.MOD");
+    many.replace(1080, 4, "33CH");
+    std::ofstream("MANY.MOD", std::ios::binary) << many;
     const std::vector<Case> cases = {
         {TypedName("nosuch.mod"), "No such file or directory"},
+        {TypedName("MANY.MOD"), "33 channels: not supported"},
         {"key down\nkey down\nkey down\nkey enter\n", "not a module, or a damaged one"},  // TRUNC.MOD
     };
     for (const Case& c : cases) {
@@ -233,7 +237,8 @@ TEST_F(ModuleCommandsTest, ADeviceNamedAsTheSaveNameGetsNoExtension) {
               AsShown("CANNOT WRITE /DEV/NULL^not a regular file"));
     Run("key f2\n" + TypedName("/dev/null") + "key enter");
     EXPECT_FALSE(fs::exists("/dev/null.MOD"));
-    EXPECT_EQ(ModuleFileName, "/dev/null");
+    // The song keeps the name it had.
+    EXPECT_EQ(ModuleFileName, "NONAME.MOD");
 }
 
 TEST_F(ModuleCommandsTest, ALongNameKeepsItsExtensionOrIsRefused) {
@@ -273,6 +278,24 @@ TEST_F(ModuleCommandsTest, SavedUnderANewNameFromTheSelectorAndLoadedBackIdentic
     EXPECT_EQ(Bytes("NEW.MOD"), saved);
 }
 
+TEST_F(ModuleCommandsTest, TheDemoSongSavesAsItWasLoaded) {
+    fs::copy_file(ORVANE_SOURCE_DIR "/examples/demo.mod", "DEMO.MOD");
+    const std::string demo = Bytes("DEMO.MOD");
+    Run("key f3\n" + TypedName("demo.mod"));
+    ASSERT_EQ(ModuleFileName, "DEMO.MOD");
+    ModuleSaved = false;
+    Run("key f2\n" + TypedName("demo.mod"));
+    ASSERT_TRUE(ModuleSaved);
+    // Every byte as it was but the restart byte, which the writer always writes as 120.
+    std::string saved = Bytes("DEMO.MOD");
+    ASSERT_EQ(saved.size(), demo.size());
+    EXPECT_EQ(saved[951], 120);
+    saved[951] = demo[951];
+    size_t changed = 0;
+    for (size_t i = 0; i < demo.size(); ++i) changed += saved[i] != demo[i];
+    EXPECT_EQ(changed, 0u);
+}
+
 TEST_F(ModuleCommandsTest, CancellingTheSaveKeepsTheName) {
     ModuleSaved = false;
     Run("key f2\nkey esc");
@@ -296,16 +319,72 @@ TEST_F(ModuleCommandsTest, AFailedSaveLeavesTheOldFileAndReportsTheName) {
     EXPECT_FALSE(ModuleSaved);
     platform::SetSafeWriteFaultAfterBytes(-1);
 
-    // A folder of the chosen name: the name stays chosen and shows in the field.
+    // A folder of the chosen name: the name shows in the field while the box is up, and the
+    // song keeps its own file after it.
     fs::create_directory("DIR.MOD");
     const auto folderBox = PictureAfter("key f2\n" + TypedName("dir.mod"));
     EXPECT_EQ(ErrorLines(folderBox, "CANNOT WRITE DIR.MOD", "Is a directory"),
               AsShown("CANNOT WRITE DIR.MOD^Is a directory"));
     EXPECT_EQ(TextIn(folderBox, 275, 190, 7), AsShown("DIR.MOD"));
-    Run("key f2\n" + TypedName("dir.mod") + "key enter");
-    EXPECT_EQ(ModuleFileName, "DIR.MOD");
+    Run("key f2\n" + TypedName("dir.mod") + "key enter\nwait 1\n");
+    EXPECT_EQ(ModuleFileName, "A.MOD");
     EXPECT_FALSE(ModuleSaved);
     EXPECT_TRUE(fs::is_directory("DIR.MOD"));
+}
+
+TEST_F(ModuleCommandsTest, AFailedSaveUnderANewNameKeepsTheSongsFile) {
+    Run("key f3\nkey enter");  // A.MOD
+    const std::string path = ModuleFilePath;
+    for (const std::string name : {"/dev/null", "NODIR/X.MOD", ".."}) {
+        SCOPED_TRACE(name);
+        ModuleSaved = false;
+        Run("key f2\n" + TypedName(name) + "key enter\nwait 1\n");
+        EXPECT_FALSE(ModuleSaved);
+        EXPECT_EQ(ModuleFileName, "A.MOD");
+        EXPECT_EQ(ModuleFilePath, path);
+        // Shown bottom right, and proposed by the next save.
+        EXPECT_EQ(ScreenText(279, 190, 5), AsShown("A.MOD"));
+        const auto selector = PictureAfter("move 300 150\nkey f2\nwait 1\n");
+        EXPECT_EQ(TextIn(selector, 122, 53, 5), AsShown("A.MOD"));
+        Run("key esc\n");
+    }
+}
+
+TEST_F(ModuleCommandsTest, AnotherFileThatIsThereIsReplacedOnlyAfterOui) {
+    Run("key f3\nkey enter");  // A.MOD
+    const std::string a = Bytes("A.MOD"), b = Bytes("B.MOD");
+    TheModule->patterns[0][5][1].note = 0x24;
+    ModuleSaved = false;
+
+    // The question, over the screen: "REMPLACER B.MOD ?" in a window 80 wide (the bar's width).
+    const auto question = PictureAfter("key f2\n" + TypedName("b.mod"));
+    EXPECT_EQ(TextIn(question, 124, 68, 17), AsShown("REMPLACER B.MOD ?"));
+    EXPECT_EQ(TextIn(question, 133, 80, 5), AsShown(" OUI "));
+    // NON, Esc: nothing is written and the song keeps its file.
+    for (const std::string answer : {"key n\n", "key esc\n"}) {
+        Run("key f2\n" + TypedName("b.mod") + answer + "wait 1\n");
+        EXPECT_EQ(Bytes("B.MOD"), b);
+        EXPECT_EQ(ModuleFileName, "A.MOD");
+        EXPECT_FALSE(ModuleSaved);
+    }
+    // OUI: replaced, and the song's file now.
+    Run("key f2\n" + TypedName("b.mod") + "key o\nwait 1\n");
+    EXPECT_NE(Bytes("B.MOD"), b);
+    EXPECT_EQ(ModuleFileName, "B.MOD");
+    EXPECT_TRUE(ModuleSaved);
+    // Its own file again (the one last saved to) is one key, without a question; A.MOD, the
+    // file it came from before, is now another one.
+    TheModule->patterns[0][6][1].note = 0x25;
+    ModuleSaved = false;
+    Run("key f2\n" + TypedName("b.mod"));
+    EXPECT_TRUE(ModuleSaved);
+    EXPECT_NE(CellBytes("B.MOD", 6, 1), std::string(2, '\0'));
+    Run("key f2\n" + TypedName("a.mod") + "key n\n");
+    EXPECT_EQ(Bytes("A.MOD"), a);
+    // A name that is not there yet needs no question.
+    Run("key f2\n" + TypedName("fresh.mod"));
+    EXPECT_TRUE(fs::exists("FRESH.MOD"));
+    EXPECT_EQ(ModuleFileName, "FRESH.MOD");
 }
 
 TEST_F(ModuleCommandsTest, TheModuleNameField) {

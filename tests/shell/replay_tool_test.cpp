@@ -59,6 +59,48 @@ TEST(ReplayTool, ExitCodesShotsAndSound) {
     EXPECT_EQ(riff.substr(8, 4), "WAVE");
 }
 
+// The sample rate in a WAV file's header.
+uint32_t WavRate(const std::string& bytes) {
+    if (bytes.size() < 28) return 0;
+    uint32_t rate = 0;
+    for (int i = 3; i >= 0; --i) rate = rate * 256 + static_cast<uint8_t>(bytes[static_cast<size_t>(24 + i)]);
+    return rate;
+}
+
+TEST(ReplayTool, PlaysThroughTheProgramsDefaultDevice) {
+    const std::string err = (ScratchDir() / "stderr.txt").string();
+    const std::string wav = (ScratchDir() / "device.wav").string();
+    const std::string play = WriteFile("device.script", "wait 2\nkey f4\nwait 35\nkey esc\nwait 2\n");
+    const std::string song = std::string(ORVANE_SOURCE_DIR) + "/examples/demo.mod";
+    // The Sound Blaster's 1,000,000 / (256 - 197) Hz without an option, as the program plays;
+    // the speaker's 1,193,182 / 72 Hz with /S, the Covox's with /C.
+    const struct {
+        std::string option;
+        uint32_t rateHz;
+    } cases[] = {{"", 16949}, {" /S", 16572}, {" /C", 16572}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(RunReplay(play + " --wav " + wav + " -- " + song + c.option, err), 0) << c.option;
+        EXPECT_EQ(WavRate(Slurp(wav)), c.rateHz) << c.option;
+    }
+}
+
+TEST(ReplayTool, AKeyWhileAButtonIsHeldLetsTheReleaseThrough) {
+    const std::string err = (ScratchDir() / "stderr.txt").string();
+    // A volume button held (the repeat waits through delays), a key typed meanwhile, then the
+    // release: the run must reach the release and end instead of repeating for ever.
+    const std::string scripts[] = {
+        "move 108 64\npress\nwait 1\nkey a\nrelease\n",
+        "move 51 64\npress\nwait 1\nkey a\nrelease\n",
+        "move 108 64\npress\nwait 1\nkey alt-w\nrelease\nwait 1\nkey esc\n",
+    };
+    for (const std::string& text : scripts) {
+        const std::string script = WriteFile("held.script", text);
+        const int status = std::system(
+            ("timeout 60 " + Replay + " " + script + " -- " + MissingModuleName() + " 2>" + err).c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << text;
+    }
+}
+
 TEST(ReplayTool, FailuresAreReportedAndLoseNothing) {
     const std::string err = (ScratchDir() / "stderr.txt").string();
     const auto first = [&] {

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 
+#include "instrument/sample_files.h"
 #include "module/mod_writer.h"
 #include "platform/safe_file.h"
 #include "playback/output.h"
@@ -150,6 +152,31 @@ TEST_F(SongToWavTest, WithTheStandardEngineItWritesWhatThatEngineRendersAtTheAud
     EXPECT_EQ(written, Rendered("SHORT.MOD", "sb --engine standard --rate 48000"));
 }
 
+TEST_F(SongToWavTest, TheUsersWorkReachesTheDiskAndRendersAreLeftToTheSystem) {
+    Start({"orvane", "SHORT.MOD"});
+    const auto flushedBy = [](const std::function<void()>& write) {
+        const uint64_t before = platform::SafeFilesFlushed();
+        write();
+        return platform::SafeFilesFlushed() - before;
+    };
+    // The module (F2 on its own name) and samples of every format: on the disk before the
+    // commit reports success.
+    TheModule->patterns[0][3][0].note = 0x21;
+    EXPECT_EQ(flushedBy([&] { Run("key f2\nkey enter\n"); }), 1u);
+    EXPECT_TRUE(ModuleSaved);
+    for (const char* name : {"S.SMP", "S.VOC", "S.WAV"})
+        EXPECT_EQ(flushedBy([&] { ASSERT_TRUE(WriteSampleFile(Instrument(*TheModule, 1), name)); }), 1u)
+            << name;
+    // The song's sound through either engine, and a picture of the screen: written, not waited for.
+    for (const bool standardEngine : {false, true}) {
+        UseStandardEngine = standardEngine;
+        fs::remove("SHORT.WAV");
+        EXPECT_EQ(flushedBy([&] { Run("key alt-w\nkey enter\nwait 140\n"); }), 0u) << standardEngine;
+        EXPECT_TRUE(fs::exists("SHORT.WAV"));
+    }
+    EXPECT_EQ(flushedBy([] { ASSERT_TRUE(headless::WriteShot("SHOT.PNG")); }), 0u);
+}
+
 TEST_F(SongToWavTest, TheSelectorProposesTheName) {
     std::ofstream("OLD.WAV") << "x";
     Start({"orvane", "SHORT.MOD"});
@@ -160,16 +187,31 @@ TEST_F(SongToWavTest, TheSelectorProposesTheName) {
     EXPECT_EQ(Folder(), (std::set<std::string>{"LONG.MOD", "OLD.WAV", "SHORT.MOD"}));
 }
 
+TEST_F(SongToWavTest, AFileThatIsThereIsReplacedOnlyAfterOui) {
+    std::ofstream("SHORT.WAV") << "old";
+    Start({"orvane", "SHORT.MOD"});
+    // "REMPLACER SHORT.WAV ?": 21 characters in a window 92 wide.
+    const Bytes question = PictureAfter("key alt-w\nkey enter\n");
+    EXPECT_EQ(TextIn(question, 160 - 46 + 4, 68, 21), AsShown("REMPLACER SHORT.WAV ?"));
+    for (const std::string answer : {"key n\n", "key esc\n"}) {
+        Run("key alt-w\nkey enter\n" + answer + "wait 140\n");
+        EXPECT_EQ(FileBytes("SHORT.WAV"), Bytes({'o', 'l', 'd'}));
+    }
+    Run("key alt-w\nkey enter\nkey o\nwait 140\n");
+    EXPECT_GT(FileBytes("SHORT.WAV").size(), 44u);
+}
+
 TEST_F(SongToWavTest, ALongSongShowsItsProgressAndEscStopsWithoutAFile) {
     std::ofstream("LONG.WAV") << "old";
     Start({"orvane", "LONG.MOD"});
-    const Bytes picture = PictureAfter("key alt-w\nkey enter\nwait 2\n");
+    // The old file is there: the question first, OUI.
+    const Bytes picture = PictureAfter("key alt-w\nkey enter\nkey o\nwait 2\n");
     EXPECT_EQ(TextIn(picture, 108, 88, 9), AsShown("ESC STOPS"));
     EXPECT_EQ(At(picture, 109, 97), 9);  // part of the bar is filled
     EXPECT_NE(At(picture, 210, 97), 9);  // not all of it
     // The script ended with the window open: nothing was written either.
     EXPECT_EQ(FileBytes("LONG.WAV"), Bytes({'o', 'l', 'd'}));
-    Run("key alt-w\nkey enter\nwait 1\nkey esc\nwait 140\n");
+    Run("key alt-w\nkey enter\nkey o\nwait 1\nkey esc\nwait 140\n");
     EXPECT_EQ(FileBytes("LONG.WAV"), Bytes({'o', 'l', 'd'}));
     EXPECT_EQ(Folder(), (std::set<std::string>{"LONG.MOD", "LONG.WAV", "SHORT.MOD"}));
     EXPECT_EQ(Playing, 0);
@@ -187,7 +229,7 @@ TEST_F(SongToWavTest, AFailedWriteShowsTheReasonAndKeepsTheOldFile) {
     std::ofstream("SHORT.WAV") << "old";
     Start({"orvane", "SHORT.MOD"});
     platform::SetSafeWriteFaultAfterBytes(1000);
-    const Bytes box = PictureAfter("key alt-w\nkey enter\n");
+    const Bytes box = PictureAfter("key alt-w\nkey enter\nkey o\n");
     EXPECT_EQ(BoxLines(box, "CANNOT WRITE SHORT.WAV", "No space left on device"),
               AsShown("CANNOT WRITE SHORT.WAV No space left on device"));
     EXPECT_EQ(FileBytes("SHORT.WAV"), Bytes({'o', 'l', 'd'}));

@@ -258,6 +258,53 @@ TEST_F(UndoTest, UndoingBackToTheSavedSongLeavesNothingToSave) {
     EXPECT_TRUE(ModuleSaved);
 }
 
+TEST_F(UndoTest, AltXAsksOnlyWhenTheUndoneSongDiffersFromItsFile) {
+    struct Case {
+        const char* what;
+        const char* script;
+        bool asks;
+    };
+    // OTHER.MOD is listed first by F3; the last case saves SONG.MOD.
+    const Case cases[] = {
+        {"a load undone: the song as SONG.MOD holds it", "key f3\nkey enter\nkey ctrl-z\n", false},
+        {"a load undone after an edit: the edit is unsaved", "key c\nkey f3\nkey enter\nkey ctrl-z\n", true},
+        {"an edit after a save undone: as saved", "key c\nkey f2\nkey enter\nkey down\nkey d\nkey ctrl-z\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        Run(c.script);
+        const RunEnd end = Run("key alt-x\n");
+        // Without a question the program ends; with one the script runs out while it waits.
+        EXPECT_EQ(end.exited, !c.asks);
+    }
+}
+
+TEST_F(UndoTest, UndoingABlockChangeKeepsACursorThatShowsItElseGoesToItsFirstCell) {
+    // A block over rows 3..5 of track 0 (D-2 and F-2 on rows 3 and 4), transposed with the
+    // cursor on row 4, inside it, or on row 40, away from it.
+    const std::string block =
+        "key down\nkey down\nkey down\nkey ctrl-k\nkey b\nkey down\nkey down\nkey ctrl-k\nkey k\n";
+    const struct {
+        const char* what;
+        std::string toCursor;
+        int row;
+    } cases[] = {{"inside", "key up\n", 4}, {"away", Repeat("key down", 35), 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        Run(block + c.toCursor + "key ctrl-k\nkey u\n");
+        ASSERT_EQ(TheModule->patterns[0][4][0].note, 0x26);  // F#-2
+        CurrentRow = 60;
+        CurrentTrack = 2;
+        Run("key ctrl-z\n");
+        EXPECT_EQ(TheModule->patterns[0][4][0].note, 0x25);
+        EXPECT_EQ(CurrentRow, c.row);
+        EXPECT_EQ(CurrentTrack, 0);
+    }
+}
+
 TEST_F(UndoTest, ADroppedModuleUndoneBringsTheEditedSongBackUnderItsName) {
     Run("key c\n");
     const std::string edited = Song();
@@ -298,6 +345,29 @@ TEST_F(UndoTest, ALoadIsAStepEvenOfTheSameSongASaveIsNone) {
     Run("key ctrl-z\n");
     EXPECT_EQ(FileName(), "NEW.MOD");
     EXPECT_FALSE(ModuleSaved);  // NEW.MOD holds the C
+}
+
+TEST_F(UndoTest, WhatAFileHeldBeyondTheModuleGoesWithTheSongThroughSavesAndUndoneLoads) {
+    // SONG.MOD with a tempo command (F7D, which the module holds as F1F) and an E-4 at period
+    // 85 (written 84 from the note alone) in pattern 1.
+    std::string tempo = FileBytes("SONG.MOD");
+    const size_t cell = 1084 + 1024 + 4;
+    tempo[cell + 0] = 0x00, tempo[cell + 1] = 85, tempo[cell + 2] = 0x0F, tempo[cell + 3] = 0x7D;
+    std::ofstream("TEMPO.MOD", std::ios::binary) << tempo;
+    Run("drop TEMPO.MOD\nkey f2\nkey enter\n");
+    EXPECT_EQ(FileBytes("TEMPO.MOD"), tempo);
+    Run("drop OTHER.MOD\nkey ctrl-z\n");
+    EXPECT_EQ(FileName(), "TEMPO.MOD");
+    EXPECT_TRUE(ModuleSaved);
+    std::ofstream("TEMPO.MOD", std::ios::binary) << "x";
+    Run("key f2\nkey enter\n");
+    EXPECT_EQ(FileBytes("TEMPO.MOD"), tempo);
+    // Undone back to SONG.MOD: nothing of TEMPO.MOD's is left in the song.
+    Run("key ctrl-z\n");
+    EXPECT_EQ(FileName(), "SONG.MOD");
+    EXPECT_TRUE(ModuleSaved);
+    Run("key f2\nkey enter\n");
+    EXPECT_EQ(FileBytes("SONG.MOD").substr(cell, 4), std::string("\0\0\0\0", 4));
 }
 
 TEST_F(UndoTest, TheOldestStepsGoFirst) {

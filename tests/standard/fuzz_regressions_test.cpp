@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "module/mod_reader.h"
-#include "playback/standard/song_extras.h"
+#include "module/song_channels.h"
+#include "module/song_extras.h"
 #include "playback/standard/standard_player.h"
 #include "support/headless_test.h"
 
@@ -25,12 +26,13 @@ TEST_F(StandardFuzzRegressions, EveryKeptInputPlaysToItsEnd) {
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             if (!entry.is_regular_file() || entry.path().extension() != ".bin") continue;
             ClearModule(*module);
-            LoadModuleFile(entry.path().string(), *module);
-            const standard::SongExtras extras = standard::ReadSongExtrasFile(entry.path().string(), *module);
+            SongExtras extras;
+            SongChannels channels;
+            LoadModuleFile(entry.path().string(), *module, {&extras, &channels});
             standard::PlayerOptions options;
             options.rateHz = standard::MinRateHz;
             options.stereo = true;
-            standard::StandardPlayer player(*module, options, &extras);
+            standard::StandardPlayer player(*module, options, &extras, &channels);
             std::vector<int16_t> out(2 * 8000);
             player.Render(out.data(), 8000);
             int ticks = 0;

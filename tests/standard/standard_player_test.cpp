@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "playback/standard/effect_table.h"
-#include "playback/standard/song_extras.h"
+#include "module/mod_reader.h"
+#include "module/song_extras.h"
 #include "support/headless_test.h"
 #include "support/module_builder.h"
 
@@ -125,14 +126,17 @@ TEST_F(StandardPlayerTest, SpeedsOf32AndMoreAreTempo) {
     b.Cell(0, 0, "---", 0, 0xF, 0x40);
     EXPECT_NEAR(standard::StandardSongLength(b.Get()).seconds, 64 * 6 * 2.5 / 64, 1e-9);
 
-    // The reader's 31 in the module, the file's 150: the file's counts.
+    // The reader's 31 in the module, the file's 150 beside it: the file's counts, until the
+    // cell is changed.
     ModuleBuilder capped;
     capped.Cell(0, 1, "---", 0, 0xF, 31);
-    standard::SongExtras extras;
-    extras.tempos.push_back({static_cast<uint16_t>(0 * 256 + 0 * 4 + 1), 150});
+    SongExtras extras;
+    extras.cells.push_back({CellIndex(0, 0, 1), PatternCell{0, 31, 0xF, 0}, 0, 150});
     const standard::SongLength length = standard::StandardSongLength(capped.Get(), &extras);
     EXPECT_EQ(length.ticks, 64u * 6);
     EXPECT_NEAR(length.seconds, 64 * 6 * 2.5 / 150, 1e-9);
+    capped.Get().patterns[0][0][1].effectParam = 30;
+    EXPECT_NEAR(standard::StandardSongLength(capped.Get(), &extras).seconds, 64 * 30 * 2.5 / 125, 1e-9);
 }
 
 TEST_F(StandardPlayerTest, ExtrasComeFromTheFileWhereTheModuleStillHoldsWhatTheReaderMade) {
@@ -146,20 +150,66 @@ TEST_F(StandardPlayerTest, ExtrasComeFromTheFileWhereTheModuleStillHoldsWhatTheR
     file[at + 3] = 0x90;
 
     ModuleBuilder b;
-    b.Cell(3, 2, "---", 0, 0xF, 31);
     Module& m = b.Get();
-    const standard::SongExtras extras = standard::ReadSongExtras(file.data(), file.size(), m);
-    EXPECT_EQ(extras.songLength, 2);
-    EXPECT_EQ(standard::StoredTempo(extras, 0, 3, 2), 0x90);
-    EXPECT_EQ(standard::StoredTempo(extras, 0, 3, 1), 0);
-    // Pattern 0 twice: the stored song length brings back the second entry.
+    SongExtras extras;
+    ASSERT_TRUE(ReadModuleBytes(file.data(), file.size(), m, {&extras}));
+    EXPECT_EQ(m.patterns[0][3][2], (PatternCell{0, 31, 0xF, 0}));
+    EXPECT_EQ(StoredSongLength(&extras, m), 2);
+    ASSERT_NE(ExtraOf(&extras, m.patterns[0][3][2], 0, 3, 2), nullptr);
+    EXPECT_EQ(ExtraOf(&extras, m.patterns[0][3][2], 0, 3, 2)->speed, 0x90);
+    EXPECT_EQ(ExtraOf(&extras, m.patterns[0][3][1], 0, 3, 1), nullptr);
+    // Pattern 0 twice, from row 3 on at tempo 0x90 (a tick: 48000 * 2.5 / 144 = 833 whole
+    // frames; 960 at 125).
     EXPECT_EQ(standard::StandardSongLength(m, &extras).ticks, 2u * 64 * 6);
+    EXPECT_NEAR(standard::StandardSongLength(m, &extras).seconds, (3 * 6 * 960 + 125 * 6 * 833) / 48000.0, 1e-9);
 
     // An order table changed since: the stored length no longer counts, the end mark does.
     m.patternCount = 2;
     m.orders[1] = 1;
     m.orders[2] = 1;
     EXPECT_EQ(standard::StandardSongLength(m, &extras).ticks, 3u * 64 * 6);
+}
+
+TEST_F(StandardPlayerTest, TheFilesOwnPeriodsAndTemposPlayFromTheSongInMemory) {
+    // One pattern: period 2280 (below every octave the note byte holds) with instrument 1 and
+    // a slide up of 4 on row 0; F20 (tempo 32) on row 1.
+    std::vector<uint8_t> file(1084 + 1024 + 1000, 0);
+    file[950] = 1;
+    file[951] = 127;
+    file[20 + 22] = 500 >> 8, file[20 + 23] = 500 & 0xFF;  // 1000 bytes
+    file[20 + 25] = 64;
+    file[1080] = 'M', file[1081] = '.', file[1082] = 'K', file[1083] = '.';
+    const uint8_t row0[4] = {0x08, 0xE8, 0x11, 0x04};
+    const uint8_t row1[4] = {0x00, 0x00, 0x0F, 0x20};
+    std::copy(row0, row0 + 4, file.begin() + 1084);
+    std::copy(row1, row1 + 4, file.begin() + 1084 + 16);
+    for (size_t k = 0; k < 1000; ++k) file[1084 + 1024 + k] = 40;
+    ModuleBuilder b;
+    Module& m = b.Get();
+    SongExtras extras;
+    ASSERT_TRUE(ReadModuleBytes(file.data(), file.size(), m, {&extras}));
+    EXPECT_EQ(m.patterns[0][1][0].effectParam, 31);
+
+    StandardPlayer p(m, PlayerOptions{}, &extras);
+    Ticks(p, 1);
+    EXPECT_NEAR(p.ChannelHz(0), PalClockHz / 2280, 1e-6) << "the file's period sounds";
+    Ticks(p, 5);
+    EXPECT_EQ(p.Channel(0).period, 2280 - 5 * 4) << "and slides from there";
+    Ticks(p, 1);
+    EXPECT_EQ(p.TempoNow(), 32);
+    // Row 0 at 125 (960 frames a tick), the other 63 rows at 32 (3750).
+    EXPECT_NEAR(standard::StandardSongLength(m, &extras).seconds, (6 * 960 + 63 * 6 * 3750) / 48000.0, 1e-9);
+
+    // The cell changed: the module's own note and speed count.
+    m.patterns[0][0][0].instrument = 1;
+    m.patterns[0][0][0].note = 0x21;
+    m.patterns[0][1][0].instrument = 1;
+    StandardPlayer edited(m, PlayerOptions{}, &extras);
+    Ticks(edited, 1);
+    EXPECT_EQ(edited.Channel(0).period, 404);
+    Ticks(edited, 6);
+    EXPECT_EQ(edited.SpeedNow(), 31);
+    EXPECT_EQ(edited.TempoNow(), 125);
 }
 
 TEST_F(StandardPlayerTest, NotesSoundAtTheFormatsPeriodsForEachFinetune) {

@@ -295,6 +295,11 @@ describe('sound files written in the browser', () => {
       for (const name of ['OUT.WAV', 'OUT.AIF']) {
         const download = site.page.waitForEvent('download');
         await pageKeys(site.page, 'Alt+F2', name);
+        // The second time round the page's folder holds the file: the question, answered OUI.
+        if (count === 2999) {
+          await site.page.waitForTimeout(100);
+          await site.page.keyboard.press('o');
+        }
         const written = fs.readFileSync(await (await download).path());
         assert.ok(written.equals(made.files[name]), `${name} of ${count} samples`);
       }

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "module/module.h"
+#include "orvane_version.h"
 #include "playback/output.h"
 
 namespace {
@@ -126,10 +127,11 @@ int ParseCommandLine(CLI::App& app, const std::string& program,
         std::cerr << program << ": unknown subcommand '" << first << "': it is one of " << names << "\n";
         return 2;
     }
+    app.set_version_flag("--version", program + " " + ORVANE_VERSION, "print the version and exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return app.exit(e);  // --help
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
         std::string where = program;
         for (const CLI::App* sub : app.get_subcommands()) where += " " + sub->get_name();
         std::cerr << where << ": " << e.what() << " (--help tells more)\n";

@@ -39,6 +39,7 @@ double ParsedSeconds(const std::string& text);
 
 // Parses the command line of program, whose first argument names one of subcommands. A bad
 // command line is reported on stderr as "program[ subcommand]: what is wrong" and gives 2,
-// --help prints the help and gives 0; -1 means the subcommand ran.
+// --help prints the help and --version the version, and both give 0; -1 means the subcommand
+// ran.
 int ParseCommandLine(CLI::App& app, const std::string& program,
                      std::initializer_list<const char*> subcommands, int argc, char** argv);

@@ -43,7 +43,16 @@ bool CanOpenModule(const std::string& file, std::string& why) {
     return false;
 }
 
-ModulePtr LoadSongToPlay(const std::string& command, const std::string& file, int pattern, int& exitCode) {
+bool ReadToolModule(const std::string& file, Module& m, SongExtras* extras, SongChannels* channels,
+                    std::string& why) {
+    std::string refusal;
+    if (LoadModuleFile(file, m, {extras, channels, &refusal})) return true;
+    why = refusal.empty() ? "not a module, or a damaged one" : refusal;
+    return false;
+}
+
+ModulePtr LoadSongToPlay(const std::string& command, const std::string& file, int pattern, int& exitCode,
+                         SongExtras* extras, SongChannels* channels) {
     exitCode = 1;
     std::string why;
     if (!CanOpenModule(file, why)) {
@@ -52,9 +61,9 @@ ModulePtr LoadSongToPlay(const std::string& command, const std::string& file, in
         return nullptr;
     }
     ModulePtr m = MakeEmptyModule();
-    if (!LoadModuleFile(file, *m)) {
+    if (!ReadToolModule(file, *m, extras, channels, why)) {
         std::cerr << "orvane-mod " << command << ": cannot read " << WithModExtension(file)
-                  << " as a module\n";
+                  << " as a module: " << why << "\n";
         return nullptr;
     }
     if (pattern >= m->patternCount) {

@@ -1,5 +1,8 @@
-// libFuzzer target: any bytes loaded as a module file the way the editor loads one, then
-// played through the standard engine, stereo, with what the file holds beside the module.
+// libFuzzer target: any bytes read as a module file the way the editor reads one, then played
+// from memory through the standard engine, stereo, with what the file holds beyond the module
+// and songs of any channel count. A short stretch of sound and a bounded run of ticks keep each
+// input quick, so a campaign reaches millions of them.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -7,8 +10,20 @@
 #include "fuzz_common.h"
 #include "module/mod_reader.h"
 #include "module/module.h"
-#include "playback/standard/song_extras.h"
+#include "module/song_channels.h"
+#include "module/song_extras.h"
 #include "playback/standard/standard_player.h"
+
+namespace {
+
+constexpr size_t MixedFrames = 1000;  // an eighth of a second at the lowest rate
+constexpr int SteppedTicks = 500;     // 83 rows at speed 6, 500 at speed 1: jumps, loops and delays
+// The player keeps a 16-bit copy of each instrument's sample as long as the instrument says;
+// lengths beyond this are cut, which keeps an input's copies small (the repeats and offsets
+// past the end still come from the instrument's own fields).
+constexpr uint16_t SampleBytesPlayed = 1024;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::unique_ptr<Module> module = [] {
@@ -17,20 +32,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return m;
     }();
 
-    const std::string path = InputFile(data, size);
-    if (path.empty()) return 0;
     ClearModule(*module);
-    LoadModuleFile(path, *module);
-    const standard::SongExtras extras = standard::ReadSongExtras(data, size, *module);
+    SongExtras extras;
+    SongChannels channels;
+    ReadModuleBytes(data, size, *module, {&extras, &channels});
+    for (InstrumentRecord& inst : module->instruments) inst.length = std::min(inst.length, SampleBytesPlayed);
 
     standard::PlayerOptions options;
     options.rateHz = standard::MinRateHz;
     options.stereo = true;
-    standard::StandardPlayer player(*module, options, &extras);
-    // Ten seconds of sound, then the rest of the song without mixing, up to a bound.
-    std::vector<int16_t> out(2 * 8000);
-    for (int second = 0; second < 10; ++second) player.Render(out.data(), 8000);
-    for (int tick = 0; tick < 200000 && player.StepTick(); ++tick) {
+    standard::StandardPlayer player(*module, options, &extras, &channels);
+    std::vector<int16_t> out(2 * MixedFrames);
+    player.Render(out.data(), MixedFrames);
+    for (int tick = 0; tick < SteppedTicks && player.StepTick(); ++tick) {
     }
     FreeAllSamples(*module);
     return 0;

@@ -41,9 +41,12 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
             return;
         }
         const ModulePtr m = MakeEmptyModule();
-        if (!LoadModuleFile(*in, *m))
-            std::cerr << "orvane-mod convert: cannot read " << WithModExtension(*in) << " as a module\n";
-        else if (!SaveModuleFile(*out, *m, &why, platform::Durability::Remakeable))
+        SongExtras extras;
+        SongChannels channels;
+        if (!ReadToolModule(*in, *m, &extras, &channels, why))
+            std::cerr << "orvane-mod convert: cannot read " << WithModExtension(*in)
+                      << " as a module: " << why << "\n";
+        else if (!SaveModuleFile(*out, *m, &why, platform::Durability::Remakeable, &extras, &channels))
             std::cerr << "orvane-mod convert: cannot write " << WithModExtension(*out) << ": " << why << "\n";
         else
             exitCode = 0;

@@ -11,10 +11,11 @@
 #include "common/tool_module.h"
 #include "module/mod_reader.h"
 #include "module/module.h"
+#include "module/song_channels.h"
+#include "module/song_extras.h"
 #include "orvane_mod/subcommands.h"
 #include "playback/output.h"
 #include "playback/sequencer.h"
-#include "playback/standard/song_extras.h"
 #include "playback/standard/standard_player.h"
 
 namespace {
@@ -80,12 +81,15 @@ std::string Clock(double seconds) {
 }
 
 // The stored patterns in cell field order, whatever the record's memory layout.
-uint32_t PatternsCrc32(const Module& m) {
+// A song of more than four channels has its rows whole, channel after channel.
+uint32_t PatternsCrc32(const Module& m, const SongChannels& channels) {
     std::string bytes;
-    bytes.reserve(MaxPatterns * RowsPerPattern * TrackCount * 4);
+    const int perRow = std::max<int>(channels.count, TrackCount);
+    bytes.reserve(static_cast<size_t>(MaxPatterns) * RowsPerPattern * perRow * 4);
     for (int p = 0; p < m.patternCount && p < MaxPatterns; ++p)
-        for (const auto& row : m.patterns[p])
-            for (const PatternCell& cell : row) {
+        for (int r = 0; r < RowsPerPattern; ++r)
+            for (int c = 0; c < perRow; ++c) {
+                const PatternCell& cell = CellAt(m, channels, p, r, c);
                 bytes += char(cell.note);
                 bytes += char(cell.effectParam);
                 bytes += char(cell.effectCommand);
@@ -100,7 +104,8 @@ int SongLength(const Module& m) {
     return length;
 }
 
-void PrintJson(const Module& m, bool ok, const SongTime& time, const standard::SongLength* standardTime) {
+void PrintJson(const Module& m, const SongChannels& channels, bool ok, const SongTime& time,
+               const standard::SongLength* standardTime) {
     nlohmann::json instruments = nlohmann::json::array();
     for (const InstrumentRecord& inst : m.instruments) {
         nlohmann::json entry = {{"name", Hex(inst.name, sizeof inst.name)},
@@ -117,10 +122,11 @@ void PrintJson(const Module& m, bool ok, const SongTime& time, const standard::S
     const nlohmann::json out = {{"ok", ok},
                                 {"name", Hex(m.name, sizeof m.name)},
                                 {"patternCount", m.patternCount},
+                                {"channels", channels.count},
                                 {"restartByte", m.restartByte},
                                 {"orders", m.orders},
                                 {"instruments", instruments},
-                                {"patternsCrc32", PatternsCrc32(m)},
+                                {"patternsCrc32", PatternsCrc32(m, channels)},
                                 {"songTicks", time.ticks},
                                 {"songSeconds", time.soundBlasterSeconds}};
     if (standardTime != nullptr) {
@@ -133,10 +139,12 @@ void PrintJson(const Module& m, bool ok, const SongTime& time, const standard::S
     std::cout << out.dump() << "\n";
 }
 
-void PrintSummary(const Module& m, bool ok, const SongTime& time, const standard::SongLength* standardTime) {
+void PrintSummary(const Module& m, const SongChannels& channels, bool ok, const SongTime& time,
+                  const standard::SongLength* standardTime) {
     const int songLength = SongLength(m);
-    std::cout << "Name:          \"" << Printable(m.name, sizeof m.name) << "\"\n"
-              << "Patterns:      " << int(m.patternCount) << "\n"
+    std::cout << "Name:          \"" << Printable(m.name, sizeof m.name) << "\"\n";
+    if (channels.count != TrackCount) std::cout << "Channels:      " << int(channels.count) << "\n";
+    std::cout << "Patterns:      " << int(m.patternCount) << "\n"
               << "Song length:   " << songLength << "\n";
     if (standardTime != nullptr)
         std::cout << "Play time:     " << Clock(standardTime->seconds) << " by the standard engine ("
@@ -184,18 +192,24 @@ void AddInfoCommand(CLI::App& app, int& exitCode) {
             return;
         }
         const ModulePtr m = MakeEmptyModule();
-        const bool ok = LoadModuleFile(*file, *m);
+        SongExtras extras;
+        SongChannels channels;
+        std::string refusal;
+        const bool ok = LoadModuleFile(*file, *m, {&extras, &channels, &refusal});
+        if (!refusal.empty()) {
+            std::cerr << "orvane-mod info: cannot read " << WithModExtension(*file)
+                      << " as a module: " << refusal << "\n";
+            exitCode = 1;
+            return;
+        }
         const SongTime time = MeasureSong(*m);
         standard::SongLength standardTime{};
         const bool useStandard = *engine == "standard";
-        if (useStandard) {
-            const standard::SongExtras extras = standard::ReadSongExtrasFile(*file, *m);
-            standardTime = standard::StandardSongLength(*m, &extras);
-        }
+        if (useStandard) standardTime = standard::StandardSongLength(*m, &extras, &channels);
         if (*json)
-            PrintJson(*m, ok, time, useStandard ? &standardTime : nullptr);
+            PrintJson(*m, channels, ok, time, useStandard ? &standardTime : nullptr);
         else
-            PrintSummary(*m, ok, time, useStandard ? &standardTime : nullptr);
+            PrintSummary(*m, channels, ok, time, useStandard ? &standardTime : nullptr);
         exitCode = ok ? 0 : 1;
     });
 }

@@ -22,6 +22,8 @@
 #include "playback/output.h"
 #include "playback/sequencer.h"
 #include "playback/song_render.h"
+#include "playback/standard/standard_player.h"
+#include "playback/wav_file.h"
 
 namespace {
 
@@ -77,10 +79,36 @@ struct Progress {
     }
 };
 
+// The standard engine's render: 16-bit PCM at any rate, mono or stereo, through the render
+// loop the program's song export uses too.
+int RenderStandard(const Module& m, const SongExtras& extras, const SongChannels& channels,
+                   const standard::PlayerOptions& player, int loops, double seconds, const std::string& out) {
+    SongRender render;
+    const auto failed = [&] {
+        std::cerr << "orvane-mod render: cannot write " << out << ": " << WavErrorText(render.wav) << "\n";
+        return 1;
+    };
+    if (!StartStandardSongRender(render, m, player, static_cast<uint32_t>(loops), seconds,
+                                 std::make_shared<const SongExtras>(extras), &channels, out))
+        return failed();
+    constexpr uint64_t PieceFrames = 1 << 14;
+    while (RenderSongPiece(render, PieceFrames)) {
+    }
+    const uint64_t ticks = render.player->TicksPlayed();
+    if (!FinishSongRender(render)) return failed();
+    std::cout << "samples written: " << render.written << "\n"
+              << "duration: " << double(render.written) / player.rateHz << " s at " << player.rateHz << " Hz"
+              << (player.stereo ? " stereo" : " mono") << ", 16 bits\n"
+              << "ticks: " << ticks << "\n";
+    return 0;
+}
+
 int Render(const RenderOptions& options) {
     int exitCode = 0;
     const int pattern = ParsedPattern(options.pattern);
-    const ModulePtr m = LoadSongToPlay("render", options.file, pattern, exitCode);
+    SongExtras extras;
+    SongChannels channels;
+    const ModulePtr m = LoadSongToPlay("render", options.file, pattern, exitCode, &extras, &channels);
     if (!m) return exitCode;
 
     const uint8_t device = DeviceByName(options.device);
@@ -96,12 +124,13 @@ int Render(const RenderOptions& options) {
         std::cerr << "orvane-mod render: the output " << out << " is the module itself\n";
         return 2;
     }
-    if (options.engine == "standard")
-        return RenderStandard(
-            {options.file, out,
-             options.rate.empty() ? 48000u : static_cast<uint32_t>(std::stoul(options.rate)), options.stereo,
-             options.separation.empty() ? 100 : std::stoi(options.separation), loops, seconds},
-            *m);
+    if (options.engine == "standard") {
+        standard::PlayerOptions player;
+        player.rateHz = options.rate.empty() ? 48000u : static_cast<uint32_t>(std::stoul(options.rate));
+        player.stereo = options.stereo;
+        player.separationPercent = options.separation.empty() ? 100 : std::stoi(options.separation);
+        return RenderStandard(*m, extras, channels, player, loops, seconds, out);
+    }
     if (!options.rate.empty() || options.stereo || !options.separation.empty()) {
         std::cerr << "orvane-mod render: --rate, --stereo and --separation need --engine standard\n";
         return 2;

@@ -44,8 +44,12 @@ void OnInterrupt(int) {
 int Play(const PlayOptions& options) {
     int exitCode = 0;
     const int pattern = ParsedPattern(options.pattern);
-    const ModulePtr m = LoadSongToPlay("play", options.file, pattern, exitCode);
+    SongExtras extras;
+    const ModulePtr m = LoadSongToPlay("play", options.file, pattern, exitCode, &extras, &TheSongChannels);
     if (!m) return exitCode;
+    // Played as the program plays its song: with what the file held beyond the module.
+    TheModule = m.get();
+    TheSongExtras = std::make_shared<const SongExtras>(std::move(extras));
 
     platform::PlatformInit();
     InitSoundDriver();
@@ -53,8 +57,8 @@ int Play(const PlayOptions& options) {
     if (!platform::AudioDeviceOpen()) std::cerr << "orvane-mod play: no audio device, playing silently\n";
     OutputDevice = DeviceByName(options.device);
     EndAfterPasses = static_cast<uint32_t>(ParsedLoops(options.loops));
-    UseStandardEngine = options.engine == "standard";
-    ModuleFileName = options.file;  // what the file holds beside the module, for the standard engine
+    // The design's engine plays four channels; any other count plays through the standard one.
+    UseStandardEngine = options.engine == "standard" || TheSongChannels.count != TrackCount;
     Interrupted = 0;
     std::signal(SIGINT, OnInterrupt);
     StartPlayback(*m);

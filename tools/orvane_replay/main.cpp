@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orvane_replay/wav_export.h"
+#include "orvane_version.h"
 #include "platform/headless/headless.h"
 #include "platform/midi.h"
 #include "platform/platform.h"
@@ -45,10 +46,12 @@ int main(int argc, char** argv) {
     app.add_flag("--settings", settings, "read and write the settings file as the program does");
     app.add_flag("--midi", midi, "listen to every MIDI port, as the program does with --midi");
     app.add_option("args", programArgs, "the program's command line, after --");
+    app.set_version_flag("--version", std::string("orvane-replay ") + ORVANE_VERSION,
+                         "print the version and exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return app.exit(e);  // --help
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
         std::fprintf(stderr, "orvane-replay: %s (--help tells more)\n", e.what());
         return UsageError;
     }
@@ -65,6 +68,8 @@ int main(int argc, char** argv) {
         return UsageError;
     }
     platform::PlatformInit();
+    // The program's own default: the Sound Blaster, unless /S or /C asks for another device.
+    headless::SetAudioDeviceOpen(true);
     int code = RunProgram(programArgs, settings, midi);
     platform::MidiClose();
     std::fflush(stdout);

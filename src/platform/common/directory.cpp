@@ -98,6 +98,11 @@ bool NamesExistingFile(const std::string& dosPath) {
     return fs::exists(fs::symlink_status(path, ec)) && !fs::is_directory(fs::status(path, ec));
 }
 
+bool NamesRegularFile(const std::string& dosPath) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::status(HostPath(dosPath), ec));
+}
+
 bool SameFile(const std::string& hostA, const std::string& hostB) {
     std::error_code ec;
     return fs::equivalent(hostA, hostB, ec) && !ec;

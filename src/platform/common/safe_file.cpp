@@ -1,13 +1,17 @@
 #include "platform/safe_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "platform/common/backend.h"
@@ -19,6 +23,7 @@ namespace {
 
 constexpr int NotRegularFile = -1;  // our own error code beside errno's
 int64_t FaultAfterBytes = -1;
+uint64_t FilesFlushed = 0;
 
 void Fail(SafeFile& f, int error) {
     if (f.error == 0) f.error = error;
@@ -54,6 +59,37 @@ std::string TemporaryName(const std::string& directory, int attempt) {
     return (fs::path(directory) /
             (".orvane-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp"))
         .string();
+}
+
+// The process that a temporary's name says made it (".orvane-<pid>-<attempt>.tmp"), or 0
+// for a name of another shape.
+pid_t TemporaryOwner(std::string_view name) {
+    constexpr std::string_view Prefix = ".orvane-", Suffix = ".tmp";
+    if (name.size() <= Prefix.size() + Suffix.size() || !name.starts_with(Prefix) || !name.ends_with(Suffix))
+        return 0;
+    const char* const first = name.data() + Prefix.size();
+    const char* const last = name.data() + name.size() - Suffix.size();
+    int pid = 0, attempt = 0;
+    const auto [afterPid, pidError] = std::from_chars(first, last, pid);
+    if (pidError != std::errc{} || pid <= 0 || afterPid == last || *afterPid != '-') return 0;
+    const auto [afterAttempt, attemptError] = std::from_chars(afterPid + 1, last, attempt);
+    if (attemptError != std::errc{} || afterAttempt != last || attempt < 0) return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// A save killed between naming its temporary and the rename leaves the temporary behind:
+// those of processes that no longer run are removed from the folder a new save goes to.
+void RemoveDeadTemporaries(const std::string& directory) {
+    DIR* folder = ::opendir(directory.c_str());
+    if (folder == nullptr) return;
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(folder)) {
+        const pid_t owner = TemporaryOwner(entry->d_name);
+        if (owner == 0 || owner == self) continue;
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to ask
+        ::unlinkat(::dirfd(folder), entry->d_name, 0);
+    }
+    ::closedir(folder);
 }
 
 // A name in the folder that does not exist yet.
@@ -174,6 +210,7 @@ bool SafeOpen(SafeFile& f, const std::string& hostPath, Durability durability) {
         return false;
     }
 
+    RemoveDeadTemporaries(f.directory);
     f.fd = OpenUnnamed(f.directory);
     if (f.fd < 0) f.fd = OpenNamed(f.directory, f.temporary);
     if (f.fd < 0) {
@@ -218,7 +255,10 @@ bool SafeCommit(SafeFile& f) {
         struct stat old {};
         if (::stat(f.target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(f.fd, old.st_mode & 07777);
         // On the disk before it replaces the old file.
-        if (f.durability == Durability::Durable && ::fsync(f.fd) != 0) Fail(f, errno);
+        if (f.durability == Durability::Durable) {
+            if (::fsync(f.fd) != 0) Fail(f, errno);
+            ++FilesFlushed;
+        }
     }
     // A host whose storage is full refuses before the old file is touched.
     if (f.error == 0 && !detail::BackendRoomFor(f.target, f.written)) Fail(f, ENOSPC);
@@ -265,6 +305,10 @@ bool SafeWriteFile(const std::string& hostPath, const void* data, size_t count, 
         if (errorText) *errorText = SafeErrorText(f);
     }
     return ok;
+}
+
+uint64_t SafeFilesFlushed() {
+    return FilesFlushed;
 }
 
 int64_t SetSafeWriteFaultAfterBytes(int64_t bytes) {

@@ -25,6 +25,11 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 bool WriteIndexedPng(const std::string& path, const uint8_t* frame, const uint8_t* palette,
                      std::string* errorText) {
+    return WriteIndexedPng(path, ScreenWidth, ScreenHeight, frame, palette, -1, errorText);
+}
+
+bool WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* pixels,
+                     const uint8_t* palette, int transparent, std::string* errorText) {
     // The picture is encoded in memory, then written whole.
     std::vector<uint8_t> bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -35,8 +40,9 @@ bool WriteIndexedPng(const std::string& path, const uint8_t* frame, const uint8_
         return false;
     }
     png_set_write_fn(png, &bytes, AppendBytes, nullptr);
-    png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_color colours[256];
     for (int i = 0; i < 256; ++i) {
         colours[i].red = Scale6To8(palette[3 * i]);
@@ -44,8 +50,14 @@ bool WriteIndexedPng(const std::string& path, const uint8_t* frame, const uint8_
         colours[i].blue = Scale6To8(palette[3 * i + 2]);
     }
     png_set_PLTE(png, info, colours, 256);
+    if (transparent >= 0 && transparent < 256) {
+        // Every entry up to the see-through one is listed, opaque but that one.
+        png_byte alpha[256];
+        for (int i = 0; i < 256; ++i) alpha[i] = i == transparent ? 0 : 255;
+        png_set_tRNS(png, info, alpha, transparent + 1, nullptr);
+    }
     png_write_info(png, info);
-    for (int y = 0; y < ScreenHeight; ++y) png_write_row(png, const_cast<png_bytep>(frame + y * ScreenWidth));
+    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(pixels + y * width));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return SafeWriteFile(path, bytes.data(), bytes.size(), errorText, Durability::Remakeable);

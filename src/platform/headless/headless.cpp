@@ -293,9 +293,11 @@ void LetGoAtEnd() {
 }
 
 // A wait for a picture or a delay. While a button is held the program polls it without
-// waiting for input (a held button repeats), so the script goes on at every picture then.
+// waiting for input (a held button repeats), so the script goes on at every picture then; a
+// key that came meanwhile waits in the buffer and the script goes on behind it, so the button
+// can come up.
 void TimePump(uint64_t units) {
-    if (Input.buttons != 0 && !TimersPending()) ConsumeScript();
+    if (Input.buttons != 0 && !TimersPending()) ConsumeScript(KeyWaiting());
     LetGoAtEnd();
     Advance(units);
 }
@@ -376,6 +378,9 @@ void SetMouseScreenPos(int x, int y) {
 }
 void SetMouseButtons(uint8_t buttons) {
     Input.buttons = buttons;
+}
+void SetAudioDeviceOpen(bool open) {
+    platform::detail::AudioCoreSetDeviceOpen(open);
 }
 void SetMemoryLimit(uint64_t bytes) {
     platform::detail::BlocksSetLimit(bytes);

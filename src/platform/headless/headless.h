@@ -42,6 +42,9 @@ void SetShift(bool down);
 void SetMousePresent(bool present);
 void SetMouseScreenPos(int x, int y);  // screen pixels, turned into driver units
 void SetMouseButtons(uint8_t buttons);
+// An audio device is there (the program then finds its Sound Blaster) or not, as after
+// PlatformInit.
+void SetAudioDeviceOpen(bool open);
 void SetMemoryLimit(uint64_t bytes);                   // total bytes of live blocks; 0 = no limit
 void SendRawBytes(const std::vector<uint8_t>& bytes);  // to the raw handler, if any
 

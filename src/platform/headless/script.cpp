@@ -117,6 +117,15 @@ bool ParseUnshiftedKeyName(std::string_view name, KeyStroke& key) {
             key.modifierMake = AltMake;
             return true;
         }
+        if (ctrl && (rest == "left" || rest == "right")) {
+            // Ctrl-Left and Ctrl-Right are 115 and 116, on the cursor keys' places.
+            const bool left = rest == "left";
+            key.scanCode = left ? 115 : 116;
+            key.make = left ? 0x4B : 0x4D;
+            key.extended = true;
+            key.modifierMake = CtrlMake;
+            return true;
+        }
         if (const int f = FunctionKeyNumber(rest)) {
             // Alt-F1..F10 are 104..113, Ctrl-F1..F10 94..103.
             key.scanCode = static_cast<uint8_t>((alt ? 103 : 93) + f);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "module/song_channels.h"
+#include "module/song_extras.h"
 #include "playback/standard/effect_table.h"
 
 namespace standard {
@@ -15,7 +17,6 @@ constexpr double PalClockHz = 3546894.6;
 constexpr int Octaves = 6;
 constexpr int NoteCount = Octaves * 12;
 constexpr int LastRowIndex = RowsPerPattern - 1;
-constexpr uint8_t EndMark = 99;
 constexpr int FirstEndMark = MaxPatterns;  // order entries of 60 and more end the song
 constexpr int MaxVolume = 64;
 constexpr int FullPan = 128;
@@ -196,84 +197,71 @@ int NoteIndex(uint8_t note) {
 
 }  // namespace
 
-StandardPlayer::StandardPlayer(const Module& m, const PlayerOptions& options, const SongExtras* extras)
-    : module_(m), options_(options), extras_(extras), songLength_(0) {
+StandardPlayer::StandardPlayer(const Module& m, const PlayerOptions& options, const SongExtras* extras,
+                               const SongChannels* channels)
+    : module_(m),
+      options_(options),
+      extras_(extras),
+      wide_(channels),
+      // Songs of fewer channels play the four all the same, the others silent.
+      channelCount_(channels != nullptr ? std::max(ChannelsInUse(m, *channels), TrackCount) : TrackCount),
+      songLength_(StoredSongLength(extras, m)) {
     options_.rateHz = std::clamp(options_.rateHz, MinRateHz, MaxRateHz);
     options_.separationPercent = std::clamp(options_.separationPercent, 0, 100);
 
-    // The stored song length counts where the module's order table is still the file's.
-    if (extras_ != nullptr && extras_->songLength != 0) {
-        bool same = true;
-        for (int k = 0; k < extras_->songLength; ++k) {
-            const uint8_t held = m.orders[k], stored = extras_->fileOrders[k];
-            same = same && (held == stored || (held == EndMark && stored == 0));
-        }
-        if (same) songLength_ = extras_->songLength;
-    }
-
-    for (int i = 1; i <= InstrumentCount; ++i) {
-        const InstrumentRecord& inst = Instrument(m, i);
-        PreparedSample& s = samples_[i];
-        s.volume = std::min(inst.volume & 0xFF, MaxVolume);
-        const int finetune = (inst.volume >> 8) & 0x0F;
-        s.finetune = finetune >= 8 ? finetune - 16 : finetune;
-        const int8_t* bytes = SampleBytes(inst.sampleSegment);
-        const uint32_t length = bytes != nullptr ? inst.length : 0;
-        // The repeat counts words. Some old files give its start in bytes: where the repeat in
-        // words would pass the sample's end and in bytes would not, it is read so.
-        uint32_t repeatStart = uint32_t{inst.repeatStart} * 2;
-        const uint32_t repeatLength = uint32_t{inst.repeatLength} * 2;
-        if (repeatStart + repeatLength > length && inst.repeatStart + repeatLength <= length)
-            repeatStart = inst.repeatStart;
-        s.repeats = inst.repeatLength > 1 && repeatStart < length;
-        s.end = s.repeats ? std::min(repeatStart + repeatLength, length) : length;
-        s.repeatStart = s.repeats ? repeatStart : 0;
-        if (s.end < 2) s.repeats = false;
-        s.data.assign(s.end + 2, 0);
-        for (uint32_t k = 0; k < s.end; ++k) s.data[k] = static_cast<int16_t>(bytes[k] * 256);
-        if (s.repeats) {
-            // What follows the repeat's last sample is its first, for interpolation.
-            s.data[s.end] = s.data[s.repeatStart];
-            s.data[s.end + 1] = s.data[std::min(s.repeatStart + 1, s.end - 1)];
-        }
-    }
+    for (int i = 1; i <= InstrumentCount; ++i) PrepareInstrument(i);
 
     // Slides stop at the format's three octaves, or at the song's own notes beyond them.
     // A song that uses none of the later trackers' commands (7, 8, 9, E other than the filter,
     // tempo) was written for the earlier ones, whose pattern break ignores its row.
-    bool laterCommands = extras_ != nullptr && !extras_->tempos.empty();
+    bool laterCommands = false;
     for (int p = 0; p < m.patternCount; ++p)
-        for (const auto& row : m.patterns[p])
-            for (const PatternCell& cell : row) {
+        for (int r = 0; r < RowsPerPattern; ++r)
+            for (int c = 0; c < channelCount_; ++c) {
+                const PatternCell& cell = CellOf(p, r, c);
+                if (const CellExtra* e = ExtraOf(extras_, cell, p, r, c)) {
+                    laterCommands = laterCommands || e->speed != 0;
+                    if (e->period != 0) {
+                        minPeriod_ = std::min<int>(minPeriod_, e->period);
+                        maxPeriod_ = std::max<int>(maxPeriod_, e->period);
+                    }
+                }
                 if (ValidNote(cell.note) && NoteIndex(cell.note) < NoteCount) {
                     const int period = BasePeriods[NoteIndex(cell.note)];
                     minPeriod_ = std::min(minPeriod_, period);
                     maxPeriod_ = std::max(maxPeriod_, period);
                 }
                 const uint8_t command = cell.effectCommand & 0x0F;
-                laterCommands = laterCommands || (command >= 0x7 && command <= 0x9) ||
-                                (command == 0xE && (cell.effectParam >> 4) != 0) ||
-                                (command == 0xF && cell.effectParam >= 32);
+                laterCommands = laterCommands ||
+                                (command >= EffectTremolo && command <= EffectSampleOffset) ||
+                                (command == EffectExtended && (cell.effectParam >> 4) != ExtendedFilter) ||
+                                (command == EffectSetSpeed && cell.effectParam >= 32);
             }
     breakToRow_ = laterCommands;
 
     const int sep = options_.separationPercent;
-    for (int c = 0; c < TrackCount; ++c) {
-        const bool left = c == 0 || c == 3;
+    channels_.assign(static_cast<size_t>(channelCount_), ChannelState{});
+    leftGain_.assign(static_cast<size_t>(channelCount_), 0);
+    rightGain_.assign(static_cast<size_t>(channelCount_), 0);
+    // Left, right, right, left, and so on across the channels; more than four get less each.
+    for (int n = TrackCount; n < channelCount_; n *= 2) ++mixHeadroom_;
+    for (int c = 0; c < channelCount_; ++c) {
+        const bool left = c % 4 == 0 || c % 4 == 3;
         const int near = FullPan * (100 + sep) / 200, far = FullPan - near;
         leftGain_[c] = left ? near : far;
         rightGain_[c] = left ? far : near;
     }
     mix_.resize(MixFrames * 2);
-    for (ChannelState& ch : channels_) ch = ChannelState{};
     playingPattern_ = Pattern();
 }
 
+const PatternCell& StandardPlayer::CellOf(int pattern, int row, int channel) const {
+    return channel < TrackCount ? module_.patterns[pattern][row][channel]
+                                : CellAt(module_, *wide_, pattern, row, channel);
+}
+
 int StandardPlayer::OrderEntry(int order) const {
-    const uint8_t held = module_.orders[order];
-    if (songLength_ != 0 && order < songLength_ && held == EndMark && extras_->fileOrders[order] == 0)
-        return 0;
-    return held;
+    return module_.orders[order];
 }
 
 bool StandardPlayer::OrderPlayable(int order) const {
@@ -286,20 +274,51 @@ int StandardPlayer::Pattern() const {
     return OrderPlayable(order_) ? OrderEntry(order_) : 0;
 }
 
+const std::array<int, NoteCount>& TunedTable(int finetune) {
+    return Periods().periods[static_cast<size_t>(Clamp(finetune, -8, 7) + 8)];
+}
+
+void StandardPlayer::PrepareInstrument(int i) {
+    if (i < 1 || i > InstrumentCount) return;
+    const InstrumentRecord& inst = Instrument(module_, i);
+    PreparedSample& s = samples_[i];
+    s.volume = std::min(inst.volume & 0xFF, MaxVolume);
+    const int finetune = (inst.volume >> 8) & 0x0F;
+    s.finetune = finetune >= 8 ? finetune - 16 : finetune;
+    const int8_t* bytes = SampleBytes(inst.sampleSegment);
+    const uint32_t length = bytes != nullptr ? inst.length : 0;
+    // The repeat counts words. Some old files give its start in bytes: where the repeat in
+    // words would pass the sample's end and in bytes would not, it is read so.
+    uint32_t repeatStart = uint32_t{inst.repeatStart} * 2;
+    const uint32_t repeatLength = uint32_t{inst.repeatLength} * 2;
+    if (repeatStart + repeatLength > length && inst.repeatStart + repeatLength <= length)
+        repeatStart = inst.repeatStart;
+    s.repeats = inst.repeatLength > 1 && repeatStart < length;
+    s.end = s.repeats ? std::min(repeatStart + repeatLength, length) : length;
+    s.repeatStart = s.repeats ? repeatStart : 0;
+    if (s.end < 2) s.repeats = false;
+    s.data.assign(s.end + 2, 0);
+    for (uint32_t k = 0; k < s.end; ++k) s.data[k] = static_cast<int16_t>(bytes[k] * 256);
+    if (s.repeats) {
+        // What follows the repeat's last sample is its first, for interpolation.
+        s.data[s.end] = s.data[s.repeatStart];
+        s.data[s.end + 1] = s.data[std::min(s.repeatStart + 1, s.end - 1)];
+    }
+}
+
 int StandardPlayer::NotePeriod(int noteIndex, int finetune) const {
-    const auto& table = Periods().periods[Clamp(finetune, -8, 7) + 8];
+    const auto& table = TunedTable(finetune);
     if (noteIndex < NoteCount) return table[noteIndex];
     // Octaves above the table halve the top one's periods.
     const int shift = noteIndex / 12 - (Octaves - 1);
     return std::max(table[(Octaves - 1) * 12 + noteIndex % 12] >> std::min(shift, 16), 1);
 }
 
-uint8_t StandardPlayer::SpeedParam(const PatternCell& cell, int pattern, int row, int track) const {
-    if (extras_ != nullptr && cell.effectParam == 31) {
-        const uint8_t stored = StoredTempo(*extras_, pattern, row, track);
-        if (stored != 0) return stored;
-    }
-    return cell.effectParam;
+int StandardPlayer::CellPeriod(uint8_t note, int filePeriod, int finetune) const {
+    // The file's own period, unless a finetune retunes a note the table holds.
+    const bool tabled = ValidNote(note) && NoteIndex(note) < NoteCount;
+    if (filePeriod != 0 && (finetune == 0 || !tabled)) return filePeriod;
+    return NotePeriod(NoteIndex(note), finetune);
 }
 
 void StandardPlayer::Restart(int position, int row) {
@@ -330,13 +349,14 @@ double StandardPlayer::ChannelHz(int c) const {
     return PalClockHz / ch.outputPeriod;
 }
 
-void StandardPlayer::TriggerNote(ChannelState& ch, int noteByte, bool useOffset) {
+void StandardPlayer::TriggerNote(ChannelState& ch, int noteByte, int filePeriod, bool useOffset) {
     if (ch.nextInstrument != 0) {
         ch.instrument = ch.nextInstrument;
         ch.nextInstrument = 0;
     }
-    ch.note = NoteIndex(static_cast<uint8_t>(noteByte));
-    ch.period = NotePeriod(ch.note, ch.finetune);
+    const auto note = static_cast<uint8_t>(noteByte);
+    ch.note = ValidNote(note) ? NoteIndex(note) : -1;
+    ch.period = CellPeriod(note, filePeriod, ch.finetune);
     ch.portaTarget = 0;
     if ((ch.vibratoWave & 4) == 0) ch.vibratoPhase = 0;
     if ((ch.tremoloWave & 4) == 0) ch.tremoloPhase = 0;
@@ -396,14 +416,19 @@ void StandardPlayer::StartSample(int c, int instrument, int period, int volume) 
 void StandardPlayer::RowStartChannel(int c) {
     ChannelState& ch = channels_[c];
     const int pattern = OrderEntry(order_);
-    PatternCell cell = module_.patterns[pattern][row_][c];
+    PatternCell cell = CellOf(pattern, row_, c);
     const uint8_t command = cell.effectCommand & 0x0F;
-    if (command == 0xF) cell.effectParam = SpeedParam(cell, pattern, row_, c);
+    // What the file held beyond the cell: the whole speed parameter, the period as stored.
+    const CellExtra* extra = ExtraOf(extras_, cell, pattern, row_, c);
+    if (extra != nullptr && extra->speed != 0) cell.effectParam = extra->speed;
+    const int filePeriod = extra != nullptr ? extra->period : 0;
+    const bool hasNote = ValidNote(cell.note) || filePeriod != 0;
     ch.cell = cell;
     const uint8_t p = cell.effectParam, x = p >> 4, y = p & 0x0F;
     const EffectCommandInfo& info = EffectCommandOf(command, p);
     ch.tickWork = ActsOnLaterTicks(info) && !(command == 0 && p == 0);
     ch.delayedNote = 0;
+    ch.delayedPeriod = 0;
 
     if (cell.instrument >= 1 && cell.instrument <= InstrumentCount) {
         const PreparedSample& s = samples_[cell.instrument];
@@ -411,66 +436,67 @@ void StandardPlayer::RowStartChannel(int c) {
         ch.finetune = s.finetune;
         ch.funkPosition = 0;
         // Without a note the sample sounding goes on; the new one takes over at its repeat.
-        if (ValidNote(cell.note) || !ch.active) {
+        if (hasNote || !ch.active) {
             ch.instrument = cell.instrument;
             ch.nextInstrument = 0;
         } else if (cell.instrument != ch.instrument) {
             ch.nextInstrument = cell.instrument;
         }
     }
-    if (command == 0xE && x == 0x5) ch.finetune = y >= 8 ? y - 16 : y;
+    if (command == EffectExtended && x == ExtendedSetFinetune) ch.finetune = y >= 8 ? y - 16 : y;
 
-    if (ValidNote(cell.note)) {
-        if (command == 0x3 || command == 0x5) {
-            ch.portaTarget = NotePeriod(NoteIndex(cell.note), ch.finetune);
-        } else if (command == 0xE && x == 0xD && y != 0) {
+    if (hasNote) {
+        if (command == EffectTonePortamento || command == EffectTonePortamentoVolumeSlide) {
+            ch.portaTarget = CellPeriod(cell.note, filePeriod, ch.finetune);
+        } else if (command == EffectExtended && x == ExtendedNoteDelay && y != 0) {
             ch.delayedNote = cell.note;
+            ch.delayedPeriod = filePeriod;
         } else {
-            TriggerNote(ch, cell.note, command == 0x9);
+            TriggerNote(ch, cell.note, filePeriod, command == EffectSampleOffset);
         }
     }
 
     switch (command) {
-        case 0x3:
+        case EffectTonePortamento:
             if (p != 0) ch.portaSpeed = p;
             break;
-        case 0x4:
+        case EffectVibrato:
             if (x != 0) ch.vibratoSpeed = x;
             if (y != 0) ch.vibratoDepth = y;
             break;
-        case 0x7:
+        case EffectTremolo:
             if (x != 0) ch.tremoloSpeed = x;
             if (y != 0) ch.tremoloDepth = y;
             break;
-        case 0x9:
+        case EffectSampleOffset:
             if (p != 0) ch.offsetMemory = p;
             break;
-        case 0xB:
+        case EffectPositionJump:
             jumpOrder_ = p;
             break;
-        case 0xC:
+        case EffectSetVolume:
             ch.volume = std::min<int>(p, MaxVolume);
             break;
-        case 0xD: {
+        case EffectPatternBreak: {
             const int r = breakToRow_ ? x * 10 + y : 0;
             breakRow_ = r > LastRowIndex ? 0 : r;
             break;
         }
-        case 0xE:
+        case EffectExtended:
             switch (x) {
-                case 0x1:
-                    if (ch.period > 0) ch.period = std::max(ch.period - y, minPeriod_);
+                case ExtendedFinePortamentoUp:
+                case ExtendedFinePortamentoDown:
+                case ExtendedFineVolumeUp:
+                case ExtendedFineVolumeDown:
+                    FineSlide(ch, x, y);
                     break;
-                case 0x2:
-                    if (ch.period > 0) ch.period = std::min(ch.period + y, maxPeriod_);
-                    break;
-                case 0x3:
+                case ExtendedGlissando:
                     ch.glissando = y != 0;
                     break;
-                case 0x4:
+                case ExtendedVibratoWaveform:
                     ch.vibratoWave = y;
                     break;
-                case 0x6:
+                case ExtendedPatternLoop:
                     if (y == 0) {
                         ch.loopRow = row_;
                     } else if (ch.loopCount == 0) {
@@ -480,25 +506,19 @@ void StandardPlayer::RowStartChannel(int c) {
                         loopJumpRow_ = ch.loopRow;
                     }
                     break;
-                case 0x7:
+                case ExtendedTremoloWaveform:
                     ch.tremoloWave = y;
                     break;
-                case 0x9:
-                    if (y != 0 && !ValidNote(cell.note) && ch.instrument != 0) ch.position = 0;
+                case ExtendedRetrigger:
+                    if (y != 0 && !hasNote && ch.instrument != 0) ch.position = 0;
                     break;
-                case 0xA:
-                    ch.volume = std::min(ch.volume + y, MaxVolume);
-                    break;
-                case 0xB:
-                    ch.volume = std::max(ch.volume - y, 0);
-                    break;
-                case 0xC:
+                case ExtendedNoteCut:
                     if (y == 0) ch.volume = 0;
                     break;
-                case 0xE:
+                case ExtendedPatternDelay:
                     patternDelay_ = y;
                     break;
-                case 0xF:
+                case ExtendedInvertLoop:
                     ch.funkSpeed = y;
                     UpdateFunk(ch);
                     break;
@@ -506,7 +526,7 @@ void StandardPlayer::RowStartChannel(int c) {
                     break;
             }
             break;
-        case 0xF:
+        case EffectSetSpeed:
             if (p == 0) break;  // no change: a speed of 0 would never end the row
             if (p < 32)
                 speed_ = p;
@@ -520,105 +540,145 @@ void StandardPlayer::RowStartChannel(int c) {
     ch.outputVolume = ch.volume;
 }
 
+// The pitch slides up (the period down) or down by amount period units, not past the song's
+// notes; a sounding pitch past them is brought to them.
+void StandardPlayer::SlidePeriod(ChannelState& ch, bool up, int amount) const {
+    if (ch.period > 0)
+        ch.period = up ? std::max(ch.period - amount, minPeriod_) : std::min(ch.period + amount, maxPeriod_);
+}
+
+void StandardPlayer::SlideVolume(ChannelState& ch, int delta) {
+    ch.volume = Clamp(ch.volume + delta, 0, MaxVolume);
+}
+
+// The first tick's work of E1, E2, EA and EB: once a row, again on a row that a pattern
+// delay repeats.
+void StandardPlayer::FineSlide(ChannelState& ch, uint8_t x, uint8_t y) const {
+    switch (x) {
+        case ExtendedFinePortamentoUp:
+            SlidePeriod(ch, true, y);
+            break;
+        case ExtendedFinePortamentoDown:
+            SlidePeriod(ch, false, y);
+            break;
+        case ExtendedFineVolumeUp:
+            SlideVolume(ch, y);
+            break;
+        case ExtendedFineVolumeDown:
+            SlideVolume(ch, -y);
+            break;
+        default:
+            break;
+    }
+}
+
+void StandardPlayer::VolumeSlide(ChannelState& ch, uint8_t x, uint8_t y) {
+    SlideVolume(ch, x != 0 ? x : -y);
+    ch.outputVolume = ch.volume;
+}
+
+void StandardPlayer::TonePortamento(ChannelState& ch) const {
+    if (ch.portaTarget == 0 || ch.period == 0) return;
+    if (ch.period < ch.portaTarget)
+        ch.period = std::min(ch.period + ch.portaSpeed, ch.portaTarget);
+    else
+        ch.period = std::max(ch.period - ch.portaSpeed, ch.portaTarget);
+    ch.outputPeriod = ch.period;
+    if (ch.glissando) {
+        // To the nearest semitone at or below the pitch.
+        const auto& table = TunedTable(ch.finetune);
+        for (int n = 0; n < NoteCount; ++n)
+            if (table[n] <= ch.period) {
+                ch.outputPeriod = table[n];
+                break;
+            }
+    }
+}
+
+void StandardPlayer::Vibrato(ChannelState& ch) {
+    const int delta = WaveValue(ch.vibratoWave, ch.vibratoPhase) * ch.vibratoDepth / 128;
+    ch.outputPeriod = std::max(ch.period + delta, 1);
+    ch.vibratoPhase = (ch.vibratoPhase + ch.vibratoSpeed) & 63;
+}
+
+void StandardPlayer::Tremolo(ChannelState& ch) {
+    const int delta = WaveValue(ch.tremoloWave, ch.tremoloPhase) * ch.tremoloDepth / 64;
+    ch.outputVolume = Clamp(ch.volume + delta, 0, MaxVolume);
+    ch.tremoloPhase = (ch.tremoloPhase + ch.tremoloSpeed) & 63;
+}
+
+void StandardPlayer::Arpeggio(ChannelState& ch, uint8_t x, uint8_t y) const {
+    const int n = tick_ % 3;
+    if (n == 0 || ch.period == 0) return;
+    const int semitones = n == 1 ? x : y;
+    // From the semitone nearest the pitch now.
+    const auto& table = TunedTable(ch.finetune);
+    int nearest = 0;
+    for (int k = 1; k < NoteCount; ++k)
+        if (std::abs(table[k] - ch.period) < std::abs(table[nearest] - ch.period)) nearest = k;
+    ch.outputPeriod = table[std::min(nearest + semitones, NoteCount - 1)];
+}
+
+// E9, EC and ED on the ticks after the first.
+void StandardPlayer::TimedExtended(ChannelState& ch, uint8_t x, uint8_t y) {
+    if (x == ExtendedRetrigger && y != 0 && tick_ % y == 0 && ch.instrument != 0) {
+        ch.position = 0;
+        ch.active = samples_[ch.instrument].end > 0;
+    } else if (x == ExtendedNoteCut && tick_ == y) {
+        ch.volume = ch.outputVolume = 0;
+    } else if (x == ExtendedNoteDelay && tick_ == y && (ch.delayedNote != 0 || ch.delayedPeriod != 0)) {
+        TriggerNote(ch, ch.delayedNote, ch.delayedPeriod, false);
+        ch.delayedNote = ch.delayedPeriod = 0;
+        ch.outputPeriod = ch.period;
+    }
+}
+
 void StandardPlayer::LaterTickChannel(int c) {
     ChannelState& ch = channels_[c];
     const uint8_t command = ch.cell.effectCommand & 0x0F;
     const uint8_t p = ch.cell.effectParam, x = p >> 4, y = p & 0x0F;
     // The first tick of a row that a pattern delay repeats applies the fine slides again.
-    if (tick_ == 0 && command == 0xE) {
-        if (x == 0x1 && ch.period > 0) ch.period = std::max(ch.period - y, minPeriod_);
-        if (x == 0x2 && ch.period > 0) ch.period = std::min(ch.period + y, maxPeriod_);
-        if (x == 0xA) ch.volume = std::min(ch.volume + y, MaxVolume);
-        if (x == 0xB) ch.volume = std::max(ch.volume - y, 0);
-    }
+    if (tick_ == 0 && command == EffectExtended) FineSlide(ch, x, y);
     // EFx goes on after its row, until EF0.
     UpdateFunk(ch);
     ch.outputPeriod = ch.period;
     ch.outputVolume = ch.volume;
     if (!ch.tickWork) return;
 
-    const auto volumeSlide = [&] {
-        ch.volume = x != 0 ? std::min(ch.volume + x, MaxVolume) : std::max(ch.volume - y, 0);
-        ch.outputVolume = ch.volume;
-    };
-    const auto tonePortamento = [&] {
-        if (ch.portaTarget == 0 || ch.period == 0) return;
-        if (ch.period < ch.portaTarget)
-            ch.period = std::min(ch.period + ch.portaSpeed, ch.portaTarget);
-        else
-            ch.period = std::max(ch.period - ch.portaSpeed, ch.portaTarget);
-        ch.outputPeriod = ch.period;
-        if (ch.glissando) {
-            // To the nearest semitone at or below the pitch.
-            const auto& table = Periods().periods[Clamp(ch.finetune, -8, 7) + 8];
-            for (int n = 0; n < NoteCount; ++n)
-                if (table[n] <= ch.period) {
-                    ch.outputPeriod = table[n];
-                    break;
-                }
-        }
-    };
-    const auto vibrato = [&] {
-        const int delta = WaveValue(ch.vibratoWave, ch.vibratoPhase) * ch.vibratoDepth / 128;
-        ch.outputPeriod = std::max(ch.period + delta, 1);
-        ch.vibratoPhase = (ch.vibratoPhase + ch.vibratoSpeed) & 63;
-    };
-
     switch (command) {
-        case 0x0: {
-            const int n = tick_ % 3;
-            if (n == 0 || ch.period == 0) break;
-            const int semitones = n == 1 ? x : y;
-            // From the semitone nearest the pitch now.
-            const auto& table = Periods().periods[Clamp(ch.finetune, -8, 7) + 8];
-            int nearest = 0;
-            for (int k = 1; k < NoteCount; ++k)
-                if (std::abs(table[k] - ch.period) < std::abs(table[nearest] - ch.period)) nearest = k;
-            ch.outputPeriod = table[std::min(nearest + semitones, NoteCount - 1)];
+        case EffectArpeggio:
+            Arpeggio(ch, x, y);
             break;
-        }
-        case 0x1:
-            if (ch.period > 0) ch.period = std::max(ch.period - p, minPeriod_);
+        case EffectPortamentoUp:
+            SlidePeriod(ch, true, p);
             ch.outputPeriod = ch.period;
             break;
-        case 0x2:
-            if (ch.period > 0) ch.period = std::min(ch.period + p, maxPeriod_);
+        case EffectPortamentoDown:
+            SlidePeriod(ch, false, p);
             ch.outputPeriod = ch.period;
             break;
-        case 0x3:
-            tonePortamento();
+        case EffectTonePortamento:
+            TonePortamento(ch);
             break;
-        case 0x4:
-            vibrato();
+        case EffectVibrato:
+            Vibrato(ch);
             break;
-        case 0x5:
-            tonePortamento();
-            volumeSlide();
+        case EffectTonePortamentoVolumeSlide:
+            TonePortamento(ch);
+            VolumeSlide(ch, x, y);
             break;
-        case 0x6:
-            vibrato();
-            volumeSlide();
+        case EffectVibratoVolumeSlide:
+            Vibrato(ch);
+            VolumeSlide(ch, x, y);
             break;
-        case 0x7: {
-            const int delta = WaveValue(ch.tremoloWave, ch.tremoloPhase) * ch.tremoloDepth / 64;
-            ch.outputVolume = Clamp(ch.volume + delta, 0, MaxVolume);
-            ch.tremoloPhase = (ch.tremoloPhase + ch.tremoloSpeed) & 63;
+        case EffectTremolo:
+            Tremolo(ch);
             break;
-        }
-        case 0xA:
-            volumeSlide();
+        case EffectVolumeSlide:
+            VolumeSlide(ch, x, y);
             break;
-        case 0xE:
-            if (x == 0x9 && y != 0 && tick_ % y == 0 && ch.instrument != 0) {
-                ch.position = 0;
-                ch.active = samples_[ch.instrument].end > 0;
-            } else if (x == 0xC && tick_ == y) {
-                ch.volume = ch.outputVolume = 0;
-            } else if (x == 0xD && tick_ == y && ch.delayedNote != 0) {
-                TriggerNote(ch, ch.delayedNote, false);
-                ch.delayedNote = 0;
-                ch.outputPeriod = ch.period;
-            }
+        case EffectExtended:
+            TimedExtended(ch, x, y);
             break;
         default:
             break;
@@ -642,7 +702,7 @@ void StandardPlayer::StartRow() {
     playingOrder_ = order_;
     playingRow_ = row_;
     playingPattern_ = OrderEntry(order_);
-    for (int c = 0; c < TrackCount; ++c) RowStartChannel(c);
+    for (int c = 0; c < channelCount_; ++c) RowStartChannel(c);
 }
 
 void StandardPlayer::EndRow() {
@@ -685,7 +745,7 @@ void StandardPlayer::ProcessTick() {
         StartRow();
         if (ended_) return;
     } else {
-        for (int c = 0; c < TrackCount; ++c) LaterTickChannel(c);
+        for (int c = 0; c < channelCount_; ++c) LaterTickChannel(c);
     }
     for (ChannelState& ch : channels_) UpdateIncrement(ch);
     ++ticksPlayed_;
@@ -777,13 +837,13 @@ bool StandardPlayer::BeginTick() {
 
 size_t StandardPlayer::Render(int16_t* out, size_t frames) {
     const int channels = options_.stereo ? 2 : 1;
-    const int shift = options_.stereo ? StereoShift : MonoShift;
+    const int shift = (options_.stereo ? StereoShift : MonoShift) + mixHeadroom_;
     size_t done = 0;
     while (done < frames) {
         if (tickFramesLeft_ == 0 && !BeginTick()) break;
         const size_t run = std::min<size_t>({frames - done, tickFramesLeft_, size_t{MixFrames}});
         std::fill(mix_.begin(), mix_.begin() + run * channels, 0);
-        for (int c = 0; c < TrackCount; ++c) MixChannel(channels_[c], c, mix_.data(), run);
+        for (int c = 0; c < channelCount_; ++c) MixChannel(channels_[c], c, mix_.data(), run);
         int16_t* to = out + done * channels;
         for (size_t i = 0; i < run * channels; ++i)
             to[i] = static_cast<int16_t>(Clamp(mix_[i] >> shift, -32768, 32767));
@@ -794,9 +854,9 @@ size_t StandardPlayer::Render(int16_t* out, size_t frames) {
     return done;
 }
 
-SongLength StandardSongLength(const Module& m, const SongExtras* extras) {
+SongLength StandardSongLength(const Module& m, const SongExtras* extras, const SongChannels* channels) {
     constexpr uint64_t MaxSeconds = 86400;
-    StandardPlayer player(m, PlayerOptions{}, extras);
+    StandardPlayer player(m, PlayerOptions{}, extras, channels);
     SongLength length{0, 0};
     // Each tick counts the whole frames it lasts at the default rate, as a render there has it.
     uint64_t frames = 0;

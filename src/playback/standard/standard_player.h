@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "module/module.h"
-#include "playback/standard/song_extras.h"
+
+struct SongExtras;
+struct SongChannels;
 
 namespace standard {
 
@@ -59,6 +61,7 @@ struct ChannelState {
     int loopCount = 0;
     PatternCell cell{};     // the row's cell
     int delayedNote = 0;    // a note held back by note delay (its note byte), 0 = none
+    int delayedPeriod = 0;  // its period as the file gave it, 0 = the note's own
     bool tickWork = false;  // the row's command acts on later ticks
     bool muted = false;
 
@@ -70,7 +73,11 @@ struct ChannelState {
 
 class StandardPlayer {
 public:
-    StandardPlayer(const Module& m, const PlayerOptions& options, const SongExtras* extras = nullptr);
+    // extras: what the song's file held beyond the module (the song length, whole speed
+    // parameters, periods as stored), played where the module is still as it was read.
+    // channels: a song of other than four channels (nullptr: four).
+    StandardPlayer(const Module& m, const PlayerOptions& options, const ::SongExtras* extras = nullptr,
+                   const ::SongChannels* channels = nullptr);
 
     // Renders up to frames output frames (interleaved left and right when stereo) and returns
     // how many it wrote: fewer only where the song ended.
@@ -100,15 +107,23 @@ public:
     int PositionPlaying() const { return playingOrder_; }
     int PatternPlaying() const { return playingPattern_; }
     int SpeedNow() const { return speed_; }
+    // The next tick of the row to begin: 1 once its first is under way, 0 once its last is
+    // (and before the first tick of the song).
+    int TickInRow() const { return tick_; }
     int TempoNow() const { return tempo_; }
     // Moves to row 0 of order position, as a start does (the song's end is counted anew).
     void Restart(int position, int row);
 
-    const ChannelState& Channel(int c) const { return channels_[c]; }
-    void Mute(int c, bool muted) { channels_[c].muted = muted; }
+    // The channels played: the song's, four at least.
+    int Channels() const { return channelCount_; }
+    const ChannelState& Channel(int c) const { return channels_[static_cast<size_t>(c)]; }
+    void Mute(int c, bool muted) { channels_[static_cast<size_t>(c)].muted = muted; }
     // Sounds instrument (1..31) on channel c at the pitch of period, at volume 0..64, from its
     // start, as a note on its own (the sample test).
     void StartSample(int c, int instrument, int period, int volume);
+    // Takes instrument i (1..31) from the module again, its sample, volume, finetune and repeat:
+    // it changed while the song plays. A channel sounding it goes on from where it is.
+    void PrepareInstrument(int i);
     // The pitch a channel sounds, in Hz (0 when silent).
     double ChannelHz(int c) const;
     // Byte k of instrument's sample (1..31) as it plays now: EFx inverts bytes of the repeat in
@@ -121,22 +136,36 @@ private:
     void EndRow();
     void RowStartChannel(int c);
     void LaterTickChannel(int c);
-    void TriggerNote(ChannelState& ch, int noteByte, bool useOffset);
+    void TriggerNote(ChannelState& ch, int noteByte, int filePeriod, bool useOffset);
     void UpdateIncrement(ChannelState& ch);
     void UpdateFunk(ChannelState& ch);
     void MixChannel(ChannelState& ch, int c, int32_t* mix, size_t frames);
+    // The effects, one each.
+    void SlidePeriod(ChannelState& ch, bool up, int amount) const;
+    static void SlideVolume(ChannelState& ch, int delta);
+    void FineSlide(ChannelState& ch, uint8_t x, uint8_t y) const;
+    static void VolumeSlide(ChannelState& ch, uint8_t x, uint8_t y);
+    void TonePortamento(ChannelState& ch) const;
+    static void Vibrato(ChannelState& ch);
+    static void Tremolo(ChannelState& ch);
+    void Arpeggio(ChannelState& ch, uint8_t x, uint8_t y) const;
+    void TimedExtended(ChannelState& ch, uint8_t x, uint8_t y);
     bool OrderPlayable(int order) const;
     int OrderEntry(int order) const;
-    uint8_t SpeedParam(const PatternCell& cell, int pattern, int row, int track) const;
+    int CellPeriod(uint8_t note, int filePeriod, int finetune) const;
     int NotePeriod(int noteIndex, int finetune) const;
+    const PatternCell& CellOf(int pattern, int row, int channel) const;
 
     const Module& module_;
     PlayerOptions options_;
-    const SongExtras* extras_;
+    const ::SongExtras* extras_;
+    const ::SongChannels* wide_;
+    int channelCount_;
+    int mixHeadroom_ = 0;  // the mix is shifted down this much more for more than four channels
     int songLength_;
     std::array<PreparedSample, InstrumentCount + 1> samples_;
-    std::array<ChannelState, TrackCount> channels_;
-    std::array<int32_t, TrackCount> leftGain_{}, rightGain_{};
+    std::vector<ChannelState> channels_;
+    std::vector<int32_t> leftGain_, rightGain_;
     int minPeriod_ = 113, maxPeriod_ = 856;
     bool breakToRow_ = true;  // D's parameter names the row (false: always row 0)
 
@@ -169,6 +198,7 @@ struct SongLength {
     double seconds;
     uint64_t ticks;
 };
-SongLength StandardSongLength(const Module& m, const SongExtras* extras = nullptr);
+SongLength StandardSongLength(const Module& m, const ::SongExtras* extras = nullptr,
+                              const ::SongChannels* channels = nullptr);
 
 }  // namespace standard
