@@ -209,6 +209,7 @@ void ApplySettings() {
     }
     if (S.overrides.engine) UseStandardEngine = S.overrides.standardEngine;
     if (S.overrides.pianoKeys) PianoKeys = true;
+    if (S.overrides.midi) MidiChoice = {true, ""};
     FollowPianoKeys();
     ApplyMidiChoice();
 }
@@ -249,6 +250,10 @@ void SaveSettingsIfChanged() {
     if (S.overrides.engine && now.standardEngine == S.overrides.standardEngine)
         now.standardEngine = S.held.standardEngine;
     if (S.overrides.pianoKeys && now.pianoKeys) now.pianoKeys = S.held.pianoKeys;
+    if (S.overrides.midi && now.midiOn && now.midiPort.empty()) {
+        now.midiOn = S.held.midiOn;
+        now.midiPort = S.held.midiPort;
+    }
     if (now == S.held) return;
     const std::string path = SettingsPath();
     std::string why;

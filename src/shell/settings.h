@@ -43,11 +43,12 @@ Settings CurrentSettings();
 // Writes the file when the settings differ from what it holds (nothing with settings off).
 void SaveSettingsIfChanged();
 
-// The command line's choices for this run only: the engine, the piano keys. They are not
-// written back unless the user changes them in the program.
+// The command line's choices for this run only: the engine, the piano keys, MIDI from every
+// port. They are not written back unless the user changes them in the program.
 struct SettingsOverrides {
     bool engine = false;
     bool standardEngine = false;
     bool pianoKeys = false;
+    bool midi = false;
 };
 void SetSettingsOverrides(const SettingsOverrides& overrides);

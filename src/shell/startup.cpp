@@ -18,7 +18,6 @@
 #include "playback/sound_driver.h"
 #include "playback/standard/standard_output.h"
 #include "shell/main_loop.h"
-#include "shell/midi_window.h"
 #include "shell/module_commands.h"
 #include "shell/settings.h"
 
@@ -169,7 +168,7 @@ int RunOrvane(const std::vector<std::string>& args) {
     if (options.help || options.version || !options.bad.empty()) return PrintProgramUsage(options);
     UseStandardEngine = options.standardEngine;
     LoadSettings(UseSettingsFile && !options.noSettings);
-    SetSettingsOverrides({options.engineGiven, options.standardEngine, options.pianoKeys});
+    SetSettingsOverrides({options.engineGiven, options.standardEngine, options.pianoKeys, options.midi});
     InitInput();
     InitToolkit();
     InitSoundDriver();
@@ -190,9 +189,5 @@ int RunOrvane(const std::vector<std::string>& args) {
 
     StartEditor();
     ApplySettings();
-    if (options.midi) {
-        MidiChoice = {true, ""};
-        ApplyMidiChoice();
-    }
     MainLoop();
 }

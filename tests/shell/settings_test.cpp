@@ -13,6 +13,7 @@
 #include <string>
 
 #include "module/editor_state.h"
+#include "platform/midi.h"
 #include "playback/standard/standard_output.h"
 #include "shell/editor_harness.h"
 #include "shell/midi_window.h"
@@ -114,6 +115,7 @@ protected:
         else
             unsetenv("XDG_CONFIG_HOME");
         LoadSettings(false);
+        platform::MidiClose();
         UseStandardEngine = false;
         MidiChoice = {};
         ResetEditorState();
@@ -198,10 +200,11 @@ TEST_F(SettingsFileTest, ADamagedFileGivesTheDefaultsOneLineAndStaysUntilAChange
 TEST_F(SettingsFileTest, TheCommandLineChoosesForItsRunOnly) {
     Write(R"({"engine":"design","noteEntry":"letters","editStep":2})");
     LoadSettings(true);
-    SetSettingsOverrides({true, true, true});
+    SetSettingsOverrides({true, true, true, true});
     ApplySettings();
     EXPECT_TRUE(UseStandardEngine);
     EXPECT_TRUE(PianoKeys);
+    EXPECT_TRUE(MidiChoice.on);
     EXPECT_EQ(EditStep, 2);
     EditStep = 5;
     SaveSettingsIfChanged();
@@ -210,6 +213,7 @@ TEST_F(SettingsFileTest, TheCommandLineChoosesForItsRunOnly) {
     EXPECT_EQ(written.editStep, 5);
     EXPECT_FALSE(written.standardEngine);
     EXPECT_FALSE(written.pianoKeys);
+    EXPECT_FALSE(written.midiOn);
 }
 
 TEST_F(SettingsFileTest, WithSettingsOffNothingIsReadOrWritten) {
