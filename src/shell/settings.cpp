@@ -5,8 +5,8 @@
 
 #include "module/editor_state.h"
 #include "pattern/cell_editing.h"
-#include "platform/config_dir.h"
 #include "platform/directory.h"
+#include "platform/install_dirs.h"
 #include "platform/safe_file.h"
 #include "platform/video.h"
 #include "playback/standard/standard_output.h"
@@ -143,7 +143,7 @@ std::string SettingsText(const Settings& s, std::string_view keptFrom) {
 }
 
 std::string SettingsPath() {
-    const std::string folder = platform::ConfigDirectory();
+    const std::string folder = platform::UserConfigDir();
     return folder.empty() ? std::string() : folder + "/settings.json";
 }
 
@@ -257,7 +257,7 @@ void SaveSettingsIfChanged() {
     if (now == S.held) return;
     const std::string path = SettingsPath();
     std::string why;
-    if (path.empty() || !platform::MakeDirectories(platform::ConfigDirectory(), why)) {
+    if (path.empty() || !platform::MakeFolders(platform::UserConfigDir(), why)) {
         S.held = now;  // said once; tried again at the next change
         return;
     }
