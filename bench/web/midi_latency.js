@@ -1,7 +1,7 @@
 // A MIDI note to its first sound in the browser, in the system's headless Chromium:
 //   node bench/web/midi_latency.js [NOTES]     (after ./web.sh --build)
 // The page is given a MIDI access of the benchmark's own; MIDI is turned on in the program's
-// window (Alt-M, All); each note-on is sent at a moment of its own and the page's sound node is
+// window (Alt-D, All); each note-on is sent at a moment of its own and the page's sound node is
 // watched: the time until it is handed the buffer that holds the note, and until that buffer's
 // first sounding frame (the buffer handed over plus the frame's place in it), as the native
 // audio_latency measures the SDL backend. Mean and worst of NOTES notes (default 30).
@@ -46,7 +46,7 @@ const notes = Number(process.argv[2] || 30);
     await site.page.goto(site.url + (process.env.BENCH_ENGINE ? `?engine=${process.env.BENCH_ENGINE}` : ''));
     await site.page.waitForFunction(() => window.orvaneStatus.frames > 0 && window.orvaneStatus.inputWaits > 2);
     await site.page.mouse.move(500, 350);
-    await site.page.keyboard.press('Alt+KeyM');
+    await site.page.keyboard.press('Alt+KeyD');
     await site.page.waitForTimeout(200);
     await site.page.keyboard.press('a');
     await site.page.waitForTimeout(200);

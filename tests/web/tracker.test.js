@@ -400,8 +400,8 @@ describe('MIDI in', () => {
       await site.page.waitForFunction(() => window.orvaneStatus.frames > 0 && window.orvaneStatus.inputWaits > 2);
       assert.equal(await site.page.evaluate(() => window.orvaneTestMidi.asked), 0);
       await movePointer(site.page, 300, 150);
-      // Alt-M, "All", "eXit".
-      await site.page.keyboard.press('Alt+KeyM');
+      // Alt-D, "All", "eXit".
+      await site.page.keyboard.press('Alt+KeyD');
       await site.page.waitForTimeout(200);
       await site.page.keyboard.press('a');
       await site.page.waitForTimeout(200);
