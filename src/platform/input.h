@@ -22,7 +22,8 @@ bool ShiftState();
 // when it had none; and whether it was the host's repeat of a key held down.
 uint8_t LastKeyPosition();
 bool LastKeyRepeated();
-// The key at this position is held down now.
+// The key at this position is held down, as the last look at the host's events found (every
+// wait looks; a screen that asks for many keys a picture asks after its wait).
 bool KeyHeld(uint8_t position);
 // While on, a printable key whose text is no ASCII character (a letter of another alphabet, an
 // accent on a key of the top row) still goes into the buffer: as character 0 with its position

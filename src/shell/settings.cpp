@@ -25,7 +25,6 @@ struct SettingsState {
     Settings held;         // what the file holds (the defaults when it holds nothing usable)
     std::string heldText;  // its text, for the fields not ours
     SettingsOverrides overrides;
-    std::string lastModulePath;  // ModuleFilePath when lastFolder was last worked out
     std::string lastFolder;
 };
 
@@ -234,11 +233,10 @@ Settings CurrentSettings() {
         s.windowHeight = S.held.windowHeight;
         s.fullScreen = S.held.fullScreen;
     }
-    // The folder of the module file, once there is one there.
-    if (ModuleFilePath != S.lastModulePath) {
-        S.lastModulePath = ModuleFilePath;
-        if (platform::ReadProblem(ModuleFilePath).empty()) S.lastFolder = FolderOf(ModuleFilePath);
-    }
+    // The folder of the module file, once there is one there (loaded, or saved).
+    const std::string folder = FolderOf(ModuleFilePath);
+    if (folder != S.lastFolder && !folder.empty() && platform::ReadProblem(ModuleFilePath).empty())
+        S.lastFolder = folder;
     s.lastFolder = S.lastFolder;
     return s;
 }

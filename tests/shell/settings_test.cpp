@@ -216,6 +216,20 @@ TEST_F(SettingsFileTest, TheCommandLineChoosesForItsRunOnly) {
     EXPECT_FALSE(written.midiOn);
 }
 
+TEST_F(SettingsFileTest, TheFolderOfTheLastModuleIsKeptOnceTheModuleIsThere) {
+    LoadSettings(true);
+    ApplySettings();
+    const std::filesystem::path songs = dir / "songs";
+    std::filesystem::create_directories(songs);
+    ModuleFilePath = (songs / "NEW.MOD").string();
+    SaveSettingsIfChanged();
+    EXPECT_FALSE(std::filesystem::exists(File()));  // not there yet: nothing to remember
+    std::ofstream(songs / "NEW.MOD") << "saved";    // as F2 saves it, under the same name
+    SaveSettingsIfChanged();
+    std::string problem;
+    EXPECT_EQ(ReadSettingsText(ReadFileText(File()), problem).lastFolder, songs.string());
+}
+
 TEST_F(SettingsFileTest, WithSettingsOffNothingIsReadOrWritten) {
     Write(R"({"editStep":7})");
     LoadSettings(false);

@@ -71,7 +71,6 @@ bool LastKeyRepeated() {
     return Input.lastRead.repeat;
 }
 bool KeyHeld(uint8_t position) {
-    detail::BackendPollInput();
     return Input.keyHeld[position];
 }
 void SetTextlessKeys(bool on) {
