@@ -18,6 +18,7 @@
 #include "platform/common/picture.h"
 #include "platform/console.h"
 #include "platform/input.h"
+#include "platform/install_dirs.h"
 #include "platform/platform.h"
 #include "platform/video.h"
 #include "platform/web/web_audio.h"
@@ -39,6 +40,10 @@ EM_JS(int, PageRoomFor, (double bytes), {
 });
 EM_JS(void, PageFileWritten, (const char* path), {
     orvanePage.fileWritten(path);
+});
+// The program's own settings are kept in the page's storage, never offered as a download.
+EM_JS(void, PageKeepQuietly, (), {
+    FS.syncfs(false, () => {});
 });
 EM_JS(void, PageWaitsForInput, (), {
     orvaneStatus.inputWaits++;
@@ -202,7 +207,11 @@ bool BackendRoomFor(const std::string&, int64_t bytes) {
     return PageRoomFor(static_cast<double>(bytes)) != 0;
 }
 void BackendFileWritten(const std::string& path) {
-    PageFileWritten(path.c_str());
+    const std::string settings = UserConfigDir() + "/";
+    if (path.compare(0, settings.size(), settings) == 0)
+        PageKeepQuietly();
+    else
+        PageFileWritten(path.c_str());
 }
 
 }  // namespace detail
