@@ -2,6 +2,7 @@
 // a virtual RtMidi port that appears while orvane-replay already runs, and the notes it plays
 // landing in the pattern the replay saves.
 #include <gtest/gtest.h>
+#include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -65,25 +66,26 @@ pid_t Spawn(const fs::path& dir, const std::vector<std::string>& argv, const fs:
     _exit(127);
 }
 
-std::string Output(const std::string& command) {
-    std::string text;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char block[512];
-        for (size_t got; (got = std::fread(block, 1, sizeof block, pipe)) > 0;) text.append(block, got);
-        pclose(pipe);
+// A client of the test's own on the server, to see its ports; null while the server is not up.
+struct JackWatch {
+    jack_client_t* client = nullptr;
+    explicit JackWatch(const std::string& server) {
+        jack_status_t status{};
+        client = jack_client_open("orvane-test-watch",
+                                  static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
+                                  server.c_str());
     }
-    return text;
-}
-
-// jack_lsp -c lists each port with the ports it is connected to indented under it.
-bool SenderConnected(const std::string& server) {
-    const std::string ports = Output("jack_lsp -s " + server + " -c 2>/dev/null");
-    const size_t at = ports.find(SenderClient + ":");
-    if (at == std::string::npos) return false;
-    const size_t next = ports.find('\n', at);
-    return next != std::string::npos && next + 1 < ports.size() &&
-           (ports[next + 1] == ' ' || ports[next + 1] == '\t');
-}
+    ~JackWatch() {
+        if (client) jack_client_close(client);
+    }
+    JackWatch(const JackWatch&) = delete;
+    JackWatch& operator=(const JackWatch&) = delete;
+    // The sender's port reaches an input.
+    bool SenderConnected() const {
+        const jack_port_t* port = jack_port_by_name(client, (SenderClient + ":notes out").c_str());
+        return port && jack_port_connected(port) > 0;
+    }
+};
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
     const auto end = Clock::now() + limit;
@@ -106,8 +108,8 @@ SavedCell CellOf(const std::vector<uint8_t>& mod, int row, int track) {
 }
 
 TEST(MidiThroughJack, NotesFromAPortThatAppearsLaterLandInThePattern) {
-    ASSERT_EQ(std::system("command -v jackd >/dev/null && command -v jack_lsp >/dev/null"), 0)
-        << "jackd and jack_lsp (Debian jackd2) are needed: scripts/install-deps.sh --tests";
+    ASSERT_EQ(std::system("command -v jackd >/dev/null"), 0)
+        << "jackd (Debian jackd2) is needed: scripts/install-deps.sh --tests";
     const fs::path dir = fs::temp_directory_path() / ("orvane-midi-jack-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -123,9 +125,13 @@ TEST(MidiThroughJack, NotesFromAPortThatAppearsLaterLandInThePattern) {
     Child jack;
     jack.pid = Spawn(dir, {"jackd", "-n", server, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"},
                      dir / "jackd.txt");
-    ASSERT_TRUE(
-        WaitUntil([&] { return std::system(("jack_lsp -s " + server + " >/dev/null 2>&1").c_str()) == 0; },
-                  std::chrono::seconds(10)))
+    std::unique_ptr<JackWatch> watch;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            watch = std::make_unique<JackWatch>(server);
+            return watch->client != nullptr;
+        },
+        std::chrono::seconds(10)))
         << "the JACK server did not start";
 
     // Edit step 1, then three notes from the ports, then a save and the end.
@@ -140,8 +146,8 @@ TEST(MidiThroughJack, NotesFromAPortThatAppearsLaterLandInThePattern) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     auto sender = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, SenderClient);
     sender->openVirtualPort("notes out");
-    ASSERT_TRUE(WaitUntil([&] { return SenderConnected(server); }, std::chrono::seconds(10)))
-        << Output("jack_lsp -s " + server + " -c");
+    ASSERT_TRUE(WaitUntil([&] { return watch->SenderConnected(); }, std::chrono::seconds(10)))
+        << "orvane-replay did not connect to the sender's port";
     for (const int note : {60, 62, 64}) {
         const auto n = static_cast<unsigned char>(note);
         const std::vector<unsigned char> on = {0x90, n, 100}, off = {0x80, n, 0};
@@ -150,8 +156,9 @@ TEST(MidiThroughJack, NotesFromAPortThatAppearsLaterLandInThePattern) {
         sender->sendMessage(&off);
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
-    EXPECT_EQ(replay.WaitFor(std::chrono::seconds(30)), 0) << Output("cat " + (dir / "replay.txt").string());
+    EXPECT_EQ(replay.WaitFor(std::chrono::seconds(30)), 0);
     sender.reset();
+    watch.reset();
     jack.Stop();
 
     // C-2, D-2 and E-2 on instrument 1, one row apart.

@@ -75,7 +75,11 @@ bool LoadLibrary() {
     Library& lib = S.lib;
     if (lib.tried) return lib.handle != nullptr;
     lib.tried = true;
-    lib.handle = dlopen("librtmidi.so.6", RTLD_NOW | RTLD_LOCAL);
+    // Debian 13's, Debian 12's, or the one the build found; their C interfaces agree.
+    for (const char* name : {"librtmidi.so.7", "librtmidi.so.6", "librtmidi.so"}) {
+        lib.handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+        if (lib.handle) break;
+    }
     if (!lib.handle) return false;
     if (Find(lib.inCreate, "rtmidi_in_create") && Find(lib.inFree, "rtmidi_in_free") &&
         Find(lib.portCount, "rtmidi_get_port_count") && Find(lib.portName, "rtmidi_get_port_name") &&
