@@ -213,13 +213,9 @@ bool ReadModFile(FileCursor& file, Module& m, const ReadBeside& beside) {
     SeekTo(file, start);
     const int tagged = TagChannels(signature);
     const bool supported =
-        tagged == TrackCount || (beside.channels != nullptr && tagged >= 1 && tagged <= MaxChannels &&
-                                 std::memcmp(signature.data(), "FLT8", 4) != 0);
+        tagged == TrackCount || (beside.channels != nullptr && tagged >= 1 && tagged <= MaxChannels);
     if (tagged != NoChannelTag && !supported) {
-        if (beside.refusal != nullptr)
-            *beside.refusal = std::memcmp(signature.data(), "FLT8", 4) == 0
-                                  ? "FLT8: its pattern layout is not supported"
-                                  : std::to_string(tagged) + " channels: not supported";
+        if (beside.refusal != nullptr) *beside.refusal = std::to_string(tagged) + " channels: not supported";
         // The image attempt before may have left a pattern count the module never holds.
         m.patternCount = static_cast<uint8_t>(std::clamp<int>(m.patternCount, 1, MaxPatterns));
         return false;
@@ -251,8 +247,10 @@ bool ReadModFile(FileCursor& file, Module& m, const ReadBeside& beside) {
     // Every entry below 64 counts towards the stored patterns, those past the song length too:
     // other players store and count them so. A true song length ends the song; without one,
     // trailing entries of pattern 0 are taken as the unused rest of the table.
-    int storedCount = StoredPatternCount(read.fileOrders);
-    m.orders = OrdersAsRead(read.fileOrders, read.songLengthByte);
+    const bool flt8 = IsFlt8Tag(signature);
+    const std::array<uint8_t, OrderCount> songOrders = SongOrdersOf(read);
+    int storedCount = StoredPatternCount(songOrders);
+    m.orders = OrdersAsRead(songOrders, read.songLengthByte);
     m.patternCount = static_cast<uint8_t>(std::min(storedCount, MaxPatterns));
     if (m.patternCount == 0) {
         m.patternCount = 1;
@@ -286,7 +284,11 @@ bool ReadModFile(FileCursor& file, Module& m, const ReadBeside& beside) {
         for (int p = 0; p < m.patternCount; ++p)
             for (int r = 0; r < RowsPerPattern; ++r)
                 for (int c = 0; c < channels; ++c) {
-                    const size_t at = p * patternBytes + (static_cast<size_t>(r) * channels + c) * 4;
+                    // "FLT8" keeps channels 4..7 in a four-channel pattern of their own after 0..3.
+                    const size_t at = flt8 ? p * patternBytes +
+                                                 static_cast<size_t>(c / 4) * (patternBytes / 2) +
+                                                 (r * 4 + c % 4) * 4
+                                           : p * patternBytes + (static_cast<size_t>(r) * channels + c) * 4;
                     if (at + 4 > got) continue;
                     PatternCell& cell = CellAt(m, wide, p, r, c);
                     cell = {bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]};

@@ -45,6 +45,7 @@ struct Written {
     const SongExtras* extras;
     const SongChannels& channels;
     int count;  // channels written
+    bool flt8;  // eight channels as two four-channel patterns, as the file came
 };
 
 void WritePattern(OutputFile& out, const Written& song, int p) {
@@ -59,7 +60,9 @@ void WritePattern(OutputFile& out, const Written& song, int p) {
                 if (extra->period != 0) period = extra->period;
                 if (extra->speed != 0) param = extra->speed;
             }
-            uint8_t* at = &b[static_cast<size_t>(r * song.count + c) * 4];
+            const size_t half = static_cast<size_t>(c / 4) * RowsPerPattern * 4;
+            uint8_t* at = song.flt8 ? &b[(half + static_cast<size_t>(r * 4 + c % 4)) * 4]
+                                    : &b[static_cast<size_t>(r * song.count + c) * 4];
             at[0] = static_cast<uint8_t>((period >> 8) + (cell.instrument & 0xF0));
             at[1] = static_cast<uint8_t>(period & 0xFF);
             at[2] = static_cast<uint8_t>(((cell.instrument & 0x0F) << 4) + (cell.effectCommand & 0x0F));
@@ -71,9 +74,7 @@ void WritePattern(OutputFile& out, const Written& song, int p) {
 // The tag other players read for the song: the file's own while it names the same channels in
 // the usual layout, else "M.K." for four, "8CHN" or "16CH" for others.
 std::array<uint8_t, 4> TagFor(const Written& song) {
-    if (song.extras != nullptr && TagChannels(song.extras->tag) == song.count &&
-        std::memcmp(song.extras->tag.data(), "FLT8", 4) != 0)
-        return song.extras->tag;
+    if (song.extras != nullptr && TagChannels(song.extras->tag) == song.count) return song.extras->tag;
     if (song.count == TrackCount) return {'M', '.', 'K', '.'};
     const auto digit = [](int d) { return static_cast<uint8_t>('0' + d); };
     if (song.count < 10) return {digit(song.count), 'C', 'H', 'N'};
@@ -141,6 +142,9 @@ bool WriteModFile(OutputFile& out, const Written& song) {
         orders[keptAt] = static_cast<uint8_t>(lastKept);
         patternsToWrite = lastKept + 1;
     }
+    // "FLT8" names the first of each pattern's two halves.
+    if (song.flt8)
+        for (int k = 0; k < OrderCount; ++k) orders[k] = static_cast<uint8_t>(orders[k] * 2);
     WriteBytes(out, orders.data(), orders.size());
     WriteBytes(out, TagFor(song).data(), 4);
 
@@ -155,7 +159,8 @@ bool SaveModuleFile(const std::string& name, const Module& m, std::string* error
                     platform::Durability durability, const SongExtras* extras, const SongChannels* channels) {
     static const SongChannels FourChannels{};
     const SongChannels& wide = channels != nullptr ? *channels : FourChannels;
-    const Written song{m, extras, wide, ChannelsInUse(m, wide)};
+    const int count = ChannelsInUse(m, wide);
+    const Written song{m, extras, wide, count, count == 8 && extras != nullptr && IsFlt8Tag(extras->tag)};
     OutputFile out;
     if (platform::SafeOpen(out, platform::HostPath(WithModExtension(name)), durability) &&
         WriteModFile(out, song) && platform::SafeCommit(out))

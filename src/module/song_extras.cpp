@@ -28,11 +28,23 @@ int StoredPatternCount(const std::array<uint8_t, OrderCount>& stored) {
     return count;
 }
 
+bool IsFlt8Tag(const std::array<uint8_t, 4>& tag) {
+    return tag == std::array<uint8_t, 4>{'F', 'L', 'T', '8'};
+}
+
+std::array<uint8_t, OrderCount> SongOrdersOf(const SongExtras& extras) {
+    std::array<uint8_t, OrderCount> orders = extras.fileOrders;
+    if (IsFlt8Tag(extras.tag))
+        for (uint8_t& entry : orders) entry = static_cast<uint8_t>(entry / 2);
+    return orders;
+}
+
 bool OrdersAsStored(const SongExtras* extras, const Module& m) {
     if (extras == nullptr) return false;
-    const int stored = StoredPatternCount(extras->fileOrders);
+    const std::array<uint8_t, OrderCount> orders = SongOrdersOf(*extras);
+    const int stored = StoredPatternCount(orders);
     return stored >= 1 && stored <= MaxPatterns && m.patternCount == stored &&
-           m.orders == OrdersAsRead(extras->fileOrders, extras->songLengthByte);
+           m.orders == OrdersAsRead(orders, extras->songLengthByte);
 }
 
 int StoredSongLength(const SongExtras* extras, const Module& m) {

@@ -49,6 +49,12 @@ OrderTable OrdersAsRead(const std::array<uint8_t, OrderCount>& stored, uint8_t s
 // (0 when there is none).
 int StoredPatternCount(const std::array<uint8_t, OrderCount>& stored);
 
+// "FLT8": eight channels kept as two four-channel patterns each, one after the other, whose
+// order table names the first of the two (twice the song's pattern number).
+bool IsFlt8Tag(const std::array<uint8_t, 4>& tag);
+// The order table as the song names its patterns: the file's, halved for "FLT8".
+std::array<uint8_t, OrderCount> SongOrdersOf(const SongExtras& extras);
+
 // The module's order table and pattern count are still what the reader made of the file's
 // (whose patterns all fit in the module), so the file's song-length byte and order table
 // stand for them.

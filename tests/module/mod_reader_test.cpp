@@ -49,6 +49,7 @@ TEST_F(ModReader, PatternCountComesFromAllOrdersAndTheSongLengthEndsTheSong) {
         {"entries far past the song count too", 2, {0, 1, 0, 0, 0, 0, 4}, 5, OrdersThen99({0, 1})},
         {"pattern-0 entries at the song's end stay", 4, {0, 1, 0, 0}, 2, OrdersThen99({0, 1, 0, 0})},
         {"a song of pattern 0 twice", 2, {0, 0}, 1, OrdersThen99({0, 0})},
+        {"no song length and pattern 0 only: one entry", 0, {0, 0, 0}, 1, OrdersThen99({0})},
         {"entries of 64 and more do not count", 3, {1, 70, 64}, 2, OrdersThen99({1, 70, 64})},
         {"a song of all 128 entries",
          128,
@@ -116,15 +117,20 @@ TEST_F(ModReader, SlotsPastTheStoredPatternsAreEmptyAfterTheImageAttempt) {
 }
 
 TEST_F(ModReader, MoreThan60StoredPatternsAreSkippedBeforeTheSamples) {
-    ModHeader header;
-    header.Song(1, {62}).Entry(1, "after", 3, 64);
-    const Bytes sample = SampleData(6, 0x10);
-    const std::string file = Write("big.mod", Concat({header.bytes, ModPatterns(63), sample}));
-    EXPECT_TRUE(LoadModuleFile(file, *module));
-    EXPECT_EQ(module->patternCount, 60);
-    EXPECT_EQ(module->patterns[59][0][0].effectParam, 60);
-    EXPECT_EQ(BlockBytes(module->instruments[0].sampleSegment, 6), sample);
-    EXPECT_EQ(Orders(*module), OrdersThen99({62}));
+    // An entry of 62 stores 63 patterns; 63, the last that counts, 64.
+    for (const int entry : {62, 63}) {
+        ClearModule(*module);
+        ModHeader header;
+        header.Song(1, {entry}).Entry(1, "after", 3, 64);
+        const Bytes sample = SampleData(6, 0x10);
+        const std::string file = Write("big.mod", Concat({header.bytes, ModPatterns(entry + 1), sample}));
+        EXPECT_TRUE(LoadModuleFile(file, *module)) << entry;
+        EXPECT_EQ(module->patternCount, 60) << entry;
+        EXPECT_EQ(module->patterns[59][0][0].effectParam, 60) << entry;
+        EXPECT_EQ(BlockBytes(module->instruments[0].sampleSegment, 6), sample) << entry;
+        EXPECT_EQ(Orders(*module), OrdersThen99({entry})) << entry;
+        FreeAllSamples(*module);
+    }
 }
 
 TEST_F(ModReader, FifteenInstrumentFileClearsTheOtherSixteen) {

@@ -162,7 +162,8 @@ TEST_F(ModTool, FilesThatCannotBeOpenedAndUnknownSubcommandsAreNamed) {
         {"render " + Path("many.mod") + " -o " + Path("x.wav"),
          "orvane-mod render: cannot read " + Path("many.mod") + " as a module: 33 channels: not supported\n"},
         {"convert " + Path("many.mod") + " " + Path("x.mod"),
-         "orvane-mod convert: cannot read " + Path("many.mod") + " as a module: 33 channels: not supported\n"},
+         "orvane-mod convert: cannot read " + Path("many.mod") +
+             " as a module: 33 channels: not supported\n"},
         {"info " + Path("missing.mod"),
          "orvane-mod info: cannot open " + Path("missing.mod") + ": No such file"},
         {"info --json " + Path("pipe.mod"),

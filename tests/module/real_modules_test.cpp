@@ -28,8 +28,7 @@ TEST_F(RealModules, ALoadAndASaveChangeOnlyTheRestartByte) {
         if (in.size() < 1084) continue;
         std::array<uint8_t, 4> tag{};
         std::copy(in.begin() + 1080, in.begin() + 1084, tag.begin());
-        // 15-instrument files get a new header; the layout of "FLT8" is not read.
-        if (TagChannels(tag) == NoChannelTag || std::memcmp(tag.data(), "FLT8", 4) == 0) continue;
+        if (TagChannels(tag) == NoChannelTag) continue;  // 15-instrument files get a new header
         SCOPED_TRACE(entry.path().string());
         FreeAllSamples(*module);
         ClearModule(*module);

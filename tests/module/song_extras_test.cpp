@@ -102,7 +102,6 @@ TEST_F(SongExtrasTest, TagsNameTheChannelsAndThoseOfNoneAreRefused) {
         {"0CHN", 0, "0 channels: not supported"},
         {"33CH", 0, "33 channels: not supported"},
         {"99CH", 0, "99 channels: not supported"},
-        {"FLT8", 0, "FLT8: its pattern layout is not supported"},
         {"m.k.", 4, nullptr},
         {"M.K ", 4, nullptr},
         {"CHN8", 4, nullptr},
@@ -149,6 +148,44 @@ TEST_F(SongExtrasTest, TagsNameTheChannelsAndThoseOfNoneAreRefused) {
         FreeAllSamples(*module);
         ClearModule(*module);
     }
+}
+
+TEST_F(SongExtrasTest, FLT8KeepsEachPatternAsTwoFourChannelHalves) {
+    // Two patterns of eight channels: the order table names 0 and 2, the first halves; the
+    // file holds four patterns of four channels.
+    ModHeader header;
+    header.Song(2, {2, 0}, 120);
+    PutText(header.bytes, 1080, "FLT8");
+    Bytes halves = ModPatterns(4);
+    SetModCell(halves, 1, 0, 0, {0x01, 0xAC, 0x20, 0x00});   // channel 4 of pattern 0: C-2, instrument 2
+    SetModCell(halves, 2, 5, 3, {0x00, 0xD6, 0x3C, 0x10});   // channel 3 of pattern 1: C-3, instrument 3
+    SetModCell(halves, 3, 63, 3, {0x00, 0x00, 0x0F, 0x7D});  // channel 7 of pattern 1: F7D
+    const Bytes in = Concat({header.bytes, halves});
+    SongExtras extras;
+    SongChannels channels;
+    ASSERT_TRUE(ReadModuleBytes(in.data(), in.size(), *module, {&extras, &channels}));
+    EXPECT_EQ(channels.count, 8);
+    EXPECT_EQ(module->patternCount, 2);
+    EXPECT_EQ(module->orders[0], 1);
+    EXPECT_EQ(module->orders[1], 0);
+    EXPECT_EQ(module->orders[2], EndOfSong);
+    EXPECT_EQ(CellAt(*module, channels, 0, 0, 4), (PatternCell{0x20, 0x00, 0x0, 0x02}));
+    EXPECT_EQ(CellAt(*module, channels, 1, 5, 3), (PatternCell{0x30, 0x10, 0xC, 0x03}));
+    EXPECT_EQ(CellAt(*module, channels, 1, 63, 7).effectParam, 31);
+    EXPECT_EQ(CellAt(*module, channels, 1, 0, 0).effectParam, 3) << "the third half's own cells";
+    // Saved again as it came; with the song changed, still as halves and doubled entries.
+    ASSERT_TRUE(SaveModuleFile(Path("again.mod"), *module, nullptr, platform::Durability::Durable, &extras,
+                               &channels));
+    EXPECT_EQ(ReadWholeFile(dir / "again.mod"), in);
+    module->orders[2] = 1;
+    ASSERT_TRUE(SaveModuleFile(Path("longer.mod"), *module, nullptr, platform::Durability::Durable, &extras,
+                               &channels));
+    const Bytes out = ReadWholeFile(dir / "longer.mod");
+    ASSERT_EQ(out.size(), in.size());
+    EXPECT_EQ(std::vector<uint8_t>(out.begin() + 950, out.begin() + 956),
+              (std::vector<uint8_t>{3, 120, 2, 0, 2, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(out.begin() + 1084, out.end()),
+              std::vector<uint8_t>(in.begin() + 1084, in.end()));
 }
 
 TEST_F(SongExtrasTest, AManyChannelFileCutShortIsAFailedRead) {

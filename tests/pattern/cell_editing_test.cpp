@@ -88,6 +88,8 @@ TEST_F(CellEditingTest, SpaceSharpPlusMinus) {
         {"# on G-1", 0, {0x17, 0, 0, 0}, "#", {0x18, 0, 0, 0}, false},
         {"- on C#2", 0, {0x21, 0, 0, 0}, "-", {0x20, 0, 0, 0}, false},
         {"- on C-2", 0, {0x20, 0, 0, 0}, "-", {0x20, 0, 0, 0}, true},
+        {"- on A#3", 0, {0x3A, 0, 0, 0}, "-", {0x39, 0, 0, 0}, false},
+        {"- on B-3", 0, {0x3B, 0, 0, 0}, "-", {0x3B, 0, 0, 0}, true},
         {"- on an effect", 2, {0, 9, 12, 0}, "-", {0, 9, 2, 0}, false},
         {"- on a portamento down", 2, {0, 9, 2, 0}, "-", {0, 9, 2, 0}, true},
         {"+ on an effect", 2, {0, 9, 12, 0}, "+", {0, 9, 1, 0}, false},

@@ -142,6 +142,30 @@ TEST_F(MixerTest, NewBlockReadsAtTheOldPositionUpToTheShorterEnd) {
     for (int i = 10; i < HalfSamples; ++i) ASSERT_EQ(half[i], 128) << i;
 }
 
+TEST_F(MixerTest, ABlockShorterThanTheInstrumentsLengthIsReadToItsEndOnly) {
+    // A block of 48 bytes for an instrument that says 300: the 48, then silence; a repeat
+    // inside the block goes round in it, one that starts past the block's end is not reached.
+    struct Case {
+        uint16_t repeatStart, repeatLength;
+        int loopFirst, loopSize;  // bytes heard after the first 48; size 0: silence
+    };
+    const Case cases[] = {{0, 1, 0, 0}, {16, 16, 16, 16}, {100, 50, 0, 0}};
+    std::vector<int8_t> bytes(48);
+    std::iota(bytes.begin(), bytes.end(), int8_t{1});
+    const uint16_t block = Block(bytes);
+    for (const Case& c : cases) {
+        InitPlayback();
+        TickCountdown = 200;
+        SetVoice(0, block, 300, 512, 63, c.repeatStart, c.repeatLength);
+        const std::vector<uint8_t> half = Tick();
+        for (int i = 0; i < HalfSamples; ++i) {
+            const int index = i < 48 ? i : c.loopSize == 0 ? -1 : c.loopFirst + (i - 48) % c.loopSize;
+            ASSERT_EQ(half[i], index < 0 ? 128 : (bytes[static_cast<size_t>(index)] + 512) >> 2)
+                << "sample " << i << " of repeat at " << c.repeatStart;
+        }
+    }
+}
+
 TEST_F(MixerTest, VolumeSlideAfterEveryTickIsClamped) {
     const uint16_t block = Block(Constant(60000, 0));
     SetVoice(0, block, 60000, 2, 60);

@@ -341,6 +341,28 @@ describe('the standard engine', () => {
   });
 });
 
+describe('the sample test', () => {
+  test('a note sounds for as long as its window is open', async () => {
+    const site = await openedSite();
+    try {
+      // The demo's instrument 1 repeats; its C-2 on key 5.
+      await site.page.keyboard.press('Alt+F5');
+      await site.page.waitForTimeout(300);
+      await site.page.keyboard.press('Digit5');
+      // Past the end of the test's song of one pattern (64 rows at speed 6, about 7.7 s).
+      await site.page.waitForTimeout(9000);
+      const before = await status(site.page);
+      await site.page.waitForTimeout(1000);
+      const later = await status(site.page);
+      assert.ok(later.audibleFrames - before.audibleFrames > 0.5 * later.audioRateHz, 'sound frames that are not silent');
+      await site.page.keyboard.press('Escape');
+      assert.deepEqual(site.errors, []);
+    } finally {
+      await site.close();
+    }
+  });
+});
+
 describe('the end', () => {
   test('Alt-X ends the program and the page says so', async () => {
     const site = await openedSite();
