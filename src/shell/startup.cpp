@@ -39,34 +39,41 @@ int OutputOptionFrom(const std::vector<std::string>& args) {
     return -1;
 }
 
+namespace {
+
+// An option of a value, "--name VALUE" or "--name=VALUE", at args[i] (i moves past the value):
+// true with its value when args[i] is that option.
+bool TakeValueOption(const std::vector<std::string>& args, size_t& i, const std::string& name,
+                     std::string& value) {
+    const std::string& a = args[i];
+    if (a == name) {
+        value = i + 1 < args.size() ? args[++i] : std::string();
+        return true;
+    }
+    if (a.rfind(name + "=", 0) != 0) return false;
+    value = a.substr(name.size() + 1);
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::string> TakeProgramOptions(const std::vector<std::string>& args, ProgramOptions& options) {
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        std::string value;
         if (i > 0 && a == "--help") {
             options.help = true;
         } else if (i > 0 && a == "--version") {
             options.version = true;
-        } else if (i > 0 && (a == "--engine" || a.rfind("--engine=", 0) == 0)) {
-            std::string value;
-            if (a == "--engine") {
-                if (i + 1 < args.size()) value = args[++i];
-            } else {
-                value = a.substr(9);
-            }
+        } else if (i > 0 && TakeValueOption(args, i, "--engine", value)) {
             if (value == "standard" || value == "design") {
                 options.standardEngine = value == "standard";
                 options.engineGiven = true;
             } else {
                 options.bad = "--engine takes design or standard, not '" + value + "'";
             }
-        } else if (i > 0 && (a == "--keys" || a.rfind("--keys=", 0) == 0)) {
-            std::string value;
-            if (a == "--keys") {
-                if (i + 1 < args.size()) value = args[++i];
-            } else {
-                value = a.substr(7);
-            }
+        } else if (i > 0 && TakeValueOption(args, i, "--keys", value)) {
             if (value == "piano" || value == "letters")
                 options.pianoKeys = value == "piano";
             else

@@ -17,6 +17,7 @@
 #include "playback/standard/standard_output.h"
 #include "shell/editor_harness.h"
 #include "shell/midi_window.h"
+#include "shell/startup.h"
 #include "support/file_bytes.h"
 #include "support/headless_test.h"
 
@@ -260,6 +261,36 @@ TEST(SettingsText, KeptFuzzInputsAreReadToSettingsInTheirRanges) {
         ++inputs;
     }
     EXPECT_GT(inputs, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramOptions, KeysSettingsAndMidiOptionsComeOutOfTheDesignsArguments) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> rest;
+        bool piano, noSettings, midi, bad;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {{"orvane", "SONG", "--keys", "piano"},   {"orvane", "SONG"}, true,  false, false, false},
+        {{"orvane", "--keys=letters", "SONG"},    {"orvane", "SONG"}, false, false, false, false},
+        {{"orvane", "--keys", "drums"},           {"orvane"},         false, false, false, true},
+        {{"orvane", "SONG", "--keys"},            {"orvane", "SONG"}, false, false, false, true},
+        {{"orvane", "--no-settings", "/S"},       {"orvane", "/S"},   false, true,  false, false},
+        {{"orvane", "--midi", "SONG"},            {"orvane", "SONG"}, false, false, true,  false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        ProgramOptions options;
+        EXPECT_EQ(TakeProgramOptions(c.args, options), c.rest) << c.args.size();
+        EXPECT_EQ(options.pianoKeys, c.piano);
+        EXPECT_EQ(options.noSettings, c.noSettings);
+        EXPECT_EQ(options.midi, c.midi);
+        EXPECT_EQ(!options.bad.empty(), c.bad);
+    }
 }
 
 }  // namespace
