@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Fuzzes the module loader, the standard engine's render of what it loads, the SMP, VOC and
-# sound-file readers and the input-script reader with libFuzzer (AddressSanitizer and UBSan)
-# for SECONDS each (default 120); TARGET... picks some of them (load_module, standard_render,
-# smp_reader, voc_reader, wav_reader, script_reader).
+# sound-file readers, the input-script reader, the settings file's reader and the MIDI message
+# reader with libFuzzer (AddressSanitizer and UBSan) for SECONDS each (default 120); TARGET...
+# picks some of them (load_module, standard_render, smp_reader, voc_reader, wav_reader,
+# script_reader, settings_reader, midi_reader).
 # Inputs that crash go to tests/data/fuzz-regressions/ (the module loader's) or its folder
-# for the reader (smp/, voc/, wav/, script/), which the test suite replays.
+# for the reader (smp/, voc/, wav/, script/, settings/, midi/), which the test suite replays.
 set -euo pipefail
 cd "$(dirname "$0")"
 seconds="${1:-120}"
@@ -12,7 +13,8 @@ seconds="${1:-120}"
 scripts/install-deps.sh --clang
 shift || true
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(load_module standard_render smp_reader voc_reader wav_reader script_reader)
+[[ ${#targets[@]} -gt 0 ]] || targets=(load_module standard_render smp_reader voc_reader wav_reader script_reader
+                                      settings_reader midi_reader)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DORVANE_FUZZ=ON -DORVANE_TESTS=OFF -DORVANE_BENCH=OFF >/dev/null
@@ -29,6 +31,8 @@ for target in "${targets[@]}"; do
         voc_reader) regressions="$PWD/tests/data/fuzz-regressions/voc"; max_len=70000 ;;
         wav_reader) regressions="$PWD/tests/data/fuzz-regressions/wav"; max_len=20000 ;;
         script_reader) regressions="$PWD/tests/data/fuzz-regressions/script"; max_len=8192 ;;
+        settings_reader) regressions="$PWD/tests/data/fuzz-regressions/settings"; max_len=8192 ;;
+        midi_reader) regressions="$PWD/tests/data/fuzz-regressions/midi"; max_len=4096 ;;
         *) echo "unknown target $target" >&2; exit 2 ;;
     esac
     corpus="build-fuzz/corpus/$target"

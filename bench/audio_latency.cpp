@@ -9,6 +9,10 @@
 //   PlayCommand: StartPlayback of a song whose first row holds a note (F4, F5, the bank's test).
 //   NoteIntoPlayingSong: a voice started under the audio lock while an empty pattern plays, as
 //   the sample test does it; the engine mixes it with its next tick.
+//   MidiNoteToSound: a MIDI note-on posted from a port's thread while the program waits for
+//   input in its window, as the editor does: the wait wakes, the note is entered at the cursor
+//   and the jam sounds it (a piano key takes the same way from the wake on). /0 the design's
+//   engine on the Sound Blaster, /1 the standard engine.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -20,11 +24,20 @@
 #include <thread>
 #include <vector>
 
+#include "instrument/jam.h"
+#include "module/edit_path.h"
+#include "module/editor_state.h"
 #include "platform/audio.h"
+#include "platform/common/midi_inbox.h"
+#include "platform/input.h"
+#include "platform/memory.h"
 #include "platform/platform.h"
+#include "platform/video.h"
 #include "playback/output.h"
 #include "playback/sequencer.h"
 #include "playback/sound_driver.h"
+#include "playback/standard/standard_output.h"
+#include "shell/played_notes.h"
 #include "support/module_builder.h"
 
 namespace {
@@ -202,6 +215,60 @@ void NoteIntoPlayingSong(benchmark::State& state) {
     Report(state, delays);
 }
 
+void MidiNoteToSound(benchmark::State& state) {
+    // The window on SDL's stand-in display, so the wait for input is the program's own.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!StartDevice()) {
+        state.SkipWithError("the dummy audio driver did not open");
+        return;
+    }
+    platform::VideoSetMode(platform::PictureMode);
+    OutputDevice = DeviceSoundBlaster;
+    UseStandardEngine = state.range(0) == 1;
+    AllocateModule();
+    InitEditorState();
+    ClearModule(*TheModule);
+    const std::vector<int8_t> square = Square();
+    InstrumentRecord& inst = Instrument(*TheModule, 1);
+    inst.sampleSegment = platform::BlockAllocate(static_cast<uint32_t>(square.size() / 16));
+    std::copy(square.begin(), square.end(),
+              reinterpret_cast<int8_t*>(platform::BlockData(inst.sampleSegment)));
+    inst.length = static_cast<uint16_t>(square.size());
+    inst.volume = 64;
+    inst.repeatStart = 0;
+    inst.repeatLength = static_cast<uint16_t>(square.size());
+    BeginEditPath();
+    // The first note of a jam starts the player (as PlayCommand measures); these come after it.
+    const uint8_t first[] = {0x90, 72, 1, 0x80, 72, 0};
+    platform::detail::MidiInboxPost(1, first, sizeof first);
+    platform::WaitForInput(1);
+    TakePlayedNotes();
+    Delays delays;
+    for (auto _ : state) {
+        WaitForSilence();
+        Arm();
+        std::atomic<int64_t> start{0};
+        std::thread port([&] {
+            // Anywhere in the engine's tick, as a player's key would fall.
+            std::this_thread::sleep_for(std::chrono::microseconds(2000 + std::rand() % 20000));
+            const uint8_t on[] = {0x90, 60, 100};
+            start.store(NowNs());
+            platform::detail::MidiInboxPost(1, on, sizeof on);
+        });
+        while (!platform::PlayedInputWaiting()) platform::WaitForInput(platform::UntilNextPicture);
+        TakePlayedNotes();
+        port.join();
+        state.SetIterationTime(WaitUntilHeard(start.load(), delays));
+        const uint8_t off[] = {0x80, 60, 0};
+        platform::detail::MidiInboxPost(1, off, sizeof off);
+        platform::WaitForInput(1);
+        TakePlayedNotes();
+    }
+    StopJam();
+    UseStandardEngine = false;
+    Report(state, delays);
+}
+
 BENCHMARK(PlayCommand)
     ->Arg(DeviceSoundBlaster)
     ->Arg(DeviceCovox)
@@ -214,5 +281,6 @@ BENCHMARK(NoteIntoPlayingSong)
     ->UseManualTime()
     ->Iterations(40)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(MidiNoteToSound)->Arg(0)->Arg(1)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,8 +9,9 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libsndfile1-dev
-          libsoxr-dev libcli11-dev nlohmann-json3-dev zlib1g-dev)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
+          libsoxr-dev libcli11-dev nlohmann-json3-dev zlib1g-dev librtmidi-dev)
+# The MIDI tests run a JACK server with its dummy driver.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev jackd2 libjack-jackd2-dev)
 clang_packages=(clang)
 # The sanitizers' and libFuzzer's run-time libraries come apart from the compiler on newer
 # releases (libclang-rt-dev); older ones (Ubuntu 22.04) ship them with clang and have no such

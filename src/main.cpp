@@ -28,5 +28,6 @@ int main(int argc, char** argv) {
     platform::PlatformInit(options);
     if (!platform::AudioDeviceOpen()) std::fprintf(stderr, "no audio device: playing silently\n");
     // Every way out goes through the platform's exit, which stops its threads first.
+    UseSettingsFile = true;
     platform::PlatformExit(RunOrvane(startArgs));
 }

@@ -59,6 +59,13 @@ constexpr EventCode KeyAltL   = ExtendedBase + 0x26;
 constexpr EventCode KeyCtrlLeft = ExtendedBase + 115;
 constexpr EventCode KeyCtrlRight = ExtendedBase + 116;
 constexpr EventCode KeyAltN = ExtendedBase + 0x31;
+// Our own keys of the piano keys and MIDI.
+constexpr EventCode KeyAltY   = ExtendedBase + 0x15;
+constexpr EventCode KeyAltU   = ExtendedBase + 0x16;
+constexpr EventCode KeyAltD   = ExtendedBase + 0x20;
+constexpr EventCode KeyAltH   = ExtendedBase + 0x23;
+constexpr EventCode KeyAltJ   = ExtendedBase + 0x24;
+constexpr EventCode KeyAltK   = ExtendedBase + 0x25;
 constexpr EventCode KeyAltM   = ExtendedBase + 0x32;
 constexpr EventCode KeyShiftF1  = ExtendedBase + 0x54;  // 1084
 constexpr EventCode KeyShiftF2  = ExtendedBase + 0x55;
@@ -99,6 +106,9 @@ constexpr EventCode BothButtons = MouseBase + 3;
 constexpr EventCode FileDropped = 3000;
 // Not an input either: the time given to a wait passed first (PollEventOrDropWithin only).
 constexpr EventCode TimedOut = 3001;
+// Nor this: a held key was let go or a MIDI note came (PollEventOrDrop only); the platform's
+// played input holds what.
+constexpr EventCode NotePlayed = 3002;
 
 // Raw keyboard-port bytes, as LastScanCode holds them while the raw handler is installed.
 // clang-format off

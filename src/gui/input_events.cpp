@@ -99,7 +99,10 @@ bool WaitAStep(int* timeLeftMs) {
 // on the window ends the wait too. With timeLeftMs the wait also ends, false, when that time
 // has passed.
 bool WaitForEvent(bool endOnDrop, int* timeLeftMs = nullptr) {
-    const auto dropped = [endOnDrop] { return endOnDrop && platform::DropPending(); };
+    // The main loop also hears notes played (it alone takes drops).
+    const auto dropped = [endOnDrop] {
+        return endOnDrop && (platform::DropPending() || platform::PlayedInputWaiting());
+    };
     for (;;) {
         PointerX = MouseX();
         PointerY = MouseY();
@@ -130,6 +133,7 @@ EventCode ReadEvent(bool endOnDrop, int* timeLeftMs = nullptr) {
         return static_cast<EventCode>(ExtendedBase + platform::ReadKey());
     }
     if (endOnDrop && platform::DropPending()) return FileDropped;
+    if (endOnDrop && platform::PlayedInputWaiting()) return NotePlayed;
     return static_cast<EventCode>(MouseBase + (GetMouseButtons() & 3));
 }
 

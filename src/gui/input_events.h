@@ -19,7 +19,8 @@ struct HitRect {
 
 EventCode PollEvent();
 // As PollEvent, but a file dropped on the window also ends the wait, giving FileDropped; the
-// file waits in the platform for the caller to take. Only the main loop takes drops.
+// file waits in the platform for the caller to take. Only the main loop takes drops. So does a
+// note played (a held key let go, a MIDI note), giving NotePlayed, after the keys and buttons.
 EventCode PollEventOrDrop();
 // As PollEventOrDrop, for at most timeLeftMs milliseconds of waiting, which the wait uses up:
 // TimedOut when they are gone before an event came.

@@ -1,5 +1,6 @@
 #include "instrument/sample_test.h"
 
+#include <array>
 #include <string_view>
 
 #include "gui/event_codes.h"
@@ -8,9 +9,12 @@
 #include "gui/input_events.h"
 #include "gui/modal.h"
 #include "gui/widgets.h"
+#include "instrument/jam.h"
 #include "instrument/test_module.h"
 #include "module/editor_state.h"
+#include "pattern/piano_keys.h"
 #include "platform/audio.h"
+#include "platform/input.h"
 #include "playback/output.h"
 #include "playback/sequencer.h"
 #include "playback/standard/standard_output.h"
@@ -63,6 +67,23 @@ void DrawKeys() {
     TextBack = 7;
 }
 
+constexpr int JamOctaves = 2;
+
+// With the piano keys on: every piano key of the two octaves from the base octave sounds while
+// it is held, several at once, on the voices the jam gives out.
+void JamOverTwoOctaves(const InstrumentRecord& inst, std::array<bool, 256>& held) {
+    for (int position = 1; position < 256; ++position) {
+        const auto p = static_cast<uint8_t>(position);
+        const int offset = PianoKeyOffset(p);
+        const uint8_t note = PianoKeyNote(p);
+        if (offset < 0 || offset >= 12 * JamOctaves || note == 0) continue;
+        const bool down = platform::KeyHeld(p);
+        if (down && !held[p]) JamVoiceOn(p, inst, NoteStep(note), TestVolume, -1);
+        if (!down && held[p]) JamVoiceOff(p);
+        held[p] = down;
+    }
+}
+
 }  // namespace
 
 void TestSample() {
@@ -82,11 +103,16 @@ void TestSample() {
     const InstrumentRecord& inst = Instrument(*TheModule, CurrentInstrument);
     // A key sounds once per press: a held key repeats its make code, which changes nothing.
     uint8_t previous = LastScanCode;
+    std::array<bool, 256> held{};
+    ForgetJamVoices();
     while (LastScanCode != RawEsc && LastScanCode != RawEnter) {
         const uint8_t key = LastScanCode;
-        if (key != previous && key >= RawTopRowFirst && key <= RawTopRowLast)
+        if (PianoKeys)
+            JamOverTwoOctaves(inst, held);
+        else if (key != previous && key >= RawTopRowFirst && key <= RawTopRowLast)
             SoundOnAllVoices(inst, KeyStep(key - RawTopRowFirst));
         previous = key;
         WaitRetrace(1);
     }
+    ForgetJamVoices();
 }

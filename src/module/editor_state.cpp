@@ -35,6 +35,9 @@ uint16_t RangeFirst;
 uint16_t RangeLast;
 uint8_t EditStep;
 bool NotePreview;
+bool PianoKeys;
+uint8_t BaseOctave;
+bool VelocityAsVolume;
 
 void InitEditorState() {
     CurrentInstrument = 1;
@@ -60,6 +63,9 @@ void InitEditorState() {
     RangeLast = 0;
     EditStep = 0;
     NotePreview = false;
+    PianoKeys = false;
+    BaseOctave = 2;
+    VelocityAsVolume = false;
 }
 
 void KeepShownChannels() {

@@ -50,6 +50,11 @@ extern uint16_t RangeFirst;
 extern uint16_t RangeLast;
 extern uint8_t EditStep;  // 0..9 rows the cursor moves down once a cell's entry is complete
 extern bool NotePreview;  // a note typed in the editor sounds on the current instrument
+// Playing notes in: the piano laid over the keyboard in the note sub-column (off: the letter
+// and digit entry), its base octave (1..7), and a MIDI note's velocity as a set-volume effect.
+extern bool PianoKeys;
+extern uint8_t BaseOctave;
+extern bool VelocityAsVolume;
 
 // The channel under the cursor, and a cell of the song by its channel.
 inline int CurrentChannel() {

@@ -287,6 +287,19 @@ void EditCell(uint16_t code) {
     if (complete && EditStep > 0) SetRow(std::min(CurrentRow + EditStep, LastRow));
 }
 
+void EnterPlayedNote(uint8_t note, uint8_t instrument, int volume) {
+    PatternCell& cell = CursorCell();
+    cell.note = note;
+    cell.instrument = instrument;
+    if (volume >= 0) {
+        cell.effectCommand = EffectSetVolume;
+        cell.effectParam = static_cast<uint8_t>(volume);
+    }
+    DigitsTyped = 0;
+    DrawPatternView();
+    if (EditStep > 0) SetRow(std::min(CurrentRow + EditStep, LastRow));
+}
+
 void SetEditStep(uint8_t rows) {
     EditStep = rows;
     DigitsTyped = 0;

@@ -19,3 +19,7 @@ void PlusKey();
 void EditCell(uint16_t code);
 // Alt-0 .. Alt-9: the rows the cursor moves down after a complete entry.
 void SetEditStep(uint8_t rows);
+// A note played in (a piano key, a MIDI note): the note, the instrument and, with volume 0..64,
+// a set-volume effect into the cell under the cursor, whatever its sub-column; the cursor then
+// moves EditStep rows down, as after a whole entry.
+void EnterPlayedNote(uint8_t note, uint8_t instrument, int volume);

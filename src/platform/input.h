@@ -15,6 +15,33 @@ uint8_t ReadKey();
 // Either Shift key is down now.
 bool ShiftState();
 
+// --- Keys by position, and notes played ----------------------------------------------------
+// Where a key is on the PC keyboard, whatever the user's layout gives: its make code, + 0x80 for
+// a key the port sends behind E0.
+// The position of the key ReadKey gave last (after its second call for an extended key), 0
+// when it had none; and whether it was the host's repeat of a key held down.
+uint8_t LastKeyPosition();
+bool LastKeyRepeated();
+// The key at this position is held down, as the last look at the host's events found (every
+// wait looks; a screen that asks for many keys a picture asks after its wait).
+bool KeyHeld(uint8_t position);
+// While on, a printable key whose text is no ASCII character (a letter of another alphabet, an
+// accent on a key of the top row) still goes into the buffer: as character 0 with its position
+// as the scan code. Off at start; the pattern editor's piano keys turn it on while it reads keys.
+void SetTextlessKeys(bool on);
+// While on, a held key let go comes as played input (KeyUp). Off at start.
+void SetKeyReleasesPlayed(bool on);
+// What was played for the program, in order: a held key let go, a MIDI note begun or ended.
+// MIDI notes are numbers 0..127 (60 middle C); velocity 1..127 (a note-on of velocity 0 comes
+// as NoteOff).
+struct PlayedInput {
+    enum Kind : uint8_t { KeyUp, NoteOn, NoteOff } kind = KeyUp;
+    uint8_t key = 0;  // KeyUp: the key's position; NoteOn, NoteOff: the MIDI note
+    uint8_t velocity = 0;
+};
+bool PlayedInputWaiting();
+bool TakePlayedInput(PlayedInput& input);
+
 // --- Keyboard port ------------------------------------------------------------------------
 // While a raw handler is installed it receives every byte the keyboard port delivers (make
 // codes 1..127, break codes make + 128, the E0 and E1 prefixes) and the keyboard buffer

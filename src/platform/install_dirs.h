@@ -16,6 +16,11 @@ std::string InstalledDataDir(const std::string& binDir);
 std::string UserDataDir(const char* xdgDataHome, const char* home);
 // The same from this process's environment.
 std::string UserDataDir();
+// The user's folder for the program's settings: XDG_CONFIG_HOME/orvane when XDG_CONFIG_HOME is
+// an absolute path, else HOME/.config/orvane; empty without either. In the browser: a folder in
+// the storage the page keeps.
+std::string UserConfigDir(const char* xdgConfigHome, const char* home);
+std::string UserConfigDir();
 // Makes path and every missing folder above it (owner only, as a place for private work).
 // false when one cannot be made; errorText then says why.
 bool MakeFolders(const std::string& path, std::string& errorText);

@@ -31,6 +31,19 @@ void VideoGetPaletteEntry(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& 
 // The whole palette, 768 bytes of red, green, blue.
 const uint8_t* VideoPalette();
 
+// The window the picture is shown in, on a desktop: its size in the host's window units (the
+// size it comes back to from full screen) and whether it fills the screen.
+struct WindowGeometry {
+    int width = 0;
+    int height = 0;
+    bool fullScreen = false;
+};
+// false where the host has no window of its own (the browser's page, the headless backend).
+bool VideoGetWindowGeometry(WindowGeometry& geometry);
+// The window to open (before the picture mode is set), or the open one changed; a size
+// smaller than the picture is not taken.
+void VideoSetWindowGeometry(const WindowGeometry& geometry);
+
 // Waits for the next picture (70 per second) and shows the frame buffer with the palette
 // as it stands now, so a palette change shows on the whole picture at once.
 void VideoWaitRetrace();

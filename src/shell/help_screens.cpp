@@ -18,7 +18,7 @@ namespace {
 // to them and from the last of them back to page 0, while "Previous" on page 0 still shows
 // page 15, as it did before they came.
 constexpr int ReferencePageCount = 16;
-constexpr int PageCount = 19;
+constexpr int PageCount = 20;
 constexpr int16_t LineX = 72;
 
 struct HelpLine {
@@ -48,9 +48,10 @@ constexpr std::array<std::string_view, PageCount> PageTitles = {
     "< AUTRES COMMANDES DE L'EDITEUR >", // 16
     "< AUTRES COMMANDES DES SAMPLES >", // 17
     "< COMPOSER EN JOUANT >",           // 18
+    "< PLAYING THE KEYS >",             // 19
 };
 
-constexpr std::array<HelpLine, 128> HelpLines = {{
+constexpr std::array<HelpLine, 139> HelpLines = {{
     { 0,  64, "<F2>/<F3> SAVE/LOAD THE MODULE"},
     { 0,  72, "        PRESS <F10> TO SELECT MASK"},
     { 0,  88, "<F4>    PLAY THE CURRENT MODULE"},
@@ -179,6 +180,17 @@ constexpr std::array<HelpLine, 128> HelpLines = {{
     {18, 128, "<ALT-L> BLOCK VOLUME SCALE (PERCENT)"},
     {18, 136, "<ALT-I> INTERPOLATE THE BLOCK'S PARAMETER"},
     {18, 144, "<CTRL-F8>/<CTRL-F9> FINETUNE DOWN/UP"},
+    {19,  64, "<ALT-K> PIANO KEYS ON/OFF (NOTE COLUMN)"},
+    {19,  72, " Z S X D C V G B H N J M : THE BASE OCTAVE"},
+    {19,  80, " Q 2 W 3 E R 5 T 6 Y 7 U : THE OCTAVE ABOVE"},
+    {19,  88, " A KEY ENTERS ITS NOTE AT THE CURSOR"},
+    {19,  96, "<ALT-U>/<ALT-J> BASE OCTAVE UP/DOWN"},
+    {19, 104, "<ALT-Y>/<ALT-H> NEXT/PREVIOUS INSTRUMENT"},
+    {19, 112, "SONG STOPPED: A HELD KEY SOUNDS TILL LET GO"},
+    {19, 120, " (IN THE SAMPLE TEST TOO, OVER 2 OCTAVES)"},
+    {19, 128, "<ALT-D> MIDI IN: EVERY PORT, ONE PORT, OFF"},
+    {19, 136, " AND VELOCITY AS A SET VOLUME EFFECT"},
+    {19, 144, "THESE SETTINGS ARE KEPT FROM RUN TO RUN"},
 }};
 // clang-format on
 

@@ -5,6 +5,7 @@
 
 #include "gui/command_tables.h"
 #include "instrument/instrument_panel.h"
+#include "instrument/jam.h"
 #include "instrument/note_preview.h"
 #include "instrument/sample_files.h"
 #include "instrument/sample_range.h"
@@ -25,7 +26,10 @@
 #include "shell/compose_keys.h"
 #include "shell/help_screens.h"
 #include "shell/main_screen.h"
+#include "shell/midi_window.h"
 #include "shell/module_commands.h"
+#include "shell/played_notes.h"
+#include "shell/settings.h"
 #include "shell/song_to_wav.h"
 #include "shell/track_mutes.h"
 
@@ -212,6 +216,12 @@ const auto KeyCommands = std::to_array<KeyCommand>({
     {KeyCtrlV,  KeyCtrlV,  [](EventCode) { PastePattern(); }},
     {KeyShiftF4, KeyShiftF4, [](EventCode) { LoopPlayModule(); }},
     {KeyShiftF5, KeyShiftF5, [](EventCode) { LoopPlayCurrentPattern(); }},
+    {KeyAltK,   KeyAltK,   [](EventCode) { TogglePianoKeys(); }},
+    {KeyAltU,   KeyAltU,   [](EventCode) { PianoOctaveKey(+1); }},
+    {KeyAltJ,   KeyAltJ,   [](EventCode) { PianoOctaveKey(-1); }},
+    {KeyAltY,   KeyAltY,   [](EventCode) { PianoInstrumentKey(+1); }},
+    {KeyAltH,   KeyAltH,   [](EventCode) { PianoInstrumentKey(-1); }},
+    {KeyAltD,   KeyAltD,   [](EventCode) { MidiWindow(); }},
 });
 // clang-format on
 
@@ -220,6 +230,7 @@ const auto KeyCommands = std::to_array<KeyCommand>({
 void DispatchEvent(EventCode code) {
     if (!IsTypingKey(code)) {
         StopNotePreview();
+        StopJam();
         RestoreTitle();
     }
     BeforeCommandWhilePlaying(code);
@@ -239,9 +250,17 @@ void MainLoopStep() {
     DrawEditCursor(9);
     ShiftWasDown = ShiftDown;
     const bool background = BackgroundPlaying();
+    platform::SetTextlessKeys(PianoKeys);
     EventCode code = background         ? PollWhilePlaying()
                      : TitleNoteShown() ? PollEventOrDropWithin(TitleNoteMsLeft)
                                         : PollEventOrDrop();
+    platform::SetTextlessKeys(false);
+    if (code == NotePlayed) {
+        TakePlayedNotes();
+        AfterCommandWhilePlaying();
+        SaveSettingsIfChanged();
+        return;
+    }
     if (code == TimedOut) {
         if (!background) RestoreTitle();
         return;
@@ -271,13 +290,17 @@ void MainLoopStep() {
     code = UpperCase(code);
     DrawEditCursor(5);
     const uint8_t shownBefore = FirstShownChannel;
-    DispatchEvent(code);
+    if (PlayPianoKey(code))
+        AfterCommandWhilePlaying();
+    else
+        DispatchEvent(code);
     // Other channels came into view: the track titles name them.
     if (FirstShownChannel != shownBefore) DrawTrackTitles();
     if (ShiftDown && CurrentChannel() == BlockTrack && CurrentPattern == BlockPattern) {
         BlockEndRow = CurrentRow;
         DrawPatternView();
     }
+    SaveSettingsIfChanged();
 }
 
 void MainLoop() {

@@ -19,8 +19,10 @@
 #include "playback/standard/standard_output.h"
 #include "shell/main_loop.h"
 #include "shell/module_commands.h"
+#include "shell/settings.h"
 
 std::vector<std::string> CommandLine;
+bool UseSettingsFile = false;
 
 std::string ModuleFileNameFrom(const std::vector<std::string>& args) {
     const std::string name = args.size() > 1 ? args[1] : std::string();
@@ -37,25 +39,49 @@ int OutputOptionFrom(const std::vector<std::string>& args) {
     return -1;
 }
 
+namespace {
+
+// An option of a value, "--name VALUE" or "--name=VALUE", at args[i] (i moves past the value):
+// true with its value when args[i] is that option.
+bool TakeValueOption(const std::vector<std::string>& args, size_t& i, const std::string& name,
+                     std::string& value) {
+    const std::string& a = args[i];
+    if (a == name) {
+        value = i + 1 < args.size() ? args[++i] : std::string();
+        return true;
+    }
+    if (a.rfind(name + "=", 0) != 0) return false;
+    value = a.substr(name.size() + 1);
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::string> TakeProgramOptions(const std::vector<std::string>& args, ProgramOptions& options) {
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        std::string value;
         if (i > 0 && a == "--help") {
             options.help = true;
         } else if (i > 0 && a == "--version") {
             options.version = true;
-        } else if (i > 0 && (a == "--engine" || a.rfind("--engine=", 0) == 0)) {
-            std::string value;
-            if (a == "--engine") {
-                if (i + 1 < args.size()) value = args[++i];
-            } else {
-                value = a.substr(9);
-            }
-            if (value == "standard" || value == "design")
+        } else if (i > 0 && TakeValueOption(args, i, "--engine", value)) {
+            if (value == "standard" || value == "design") {
                 options.standardEngine = value == "standard";
-            else
+                options.engineGiven = true;
+            } else {
                 options.bad = "--engine takes design or standard, not '" + value + "'";
+            }
+        } else if (i > 0 && TakeValueOption(args, i, "--keys", value)) {
+            if (value == "piano" || value == "letters")
+                options.pianoKeys = value == "piano";
+            else
+                options.bad = "--keys takes piano or letters, not '" + value + "'";
+        } else if (i > 0 && a == "--no-settings") {
+            options.noSettings = true;
+        } else if (i > 0 && a == "--midi") {
+            options.midi = true;
         } else {
             rest.push_back(a);
         }
@@ -66,13 +92,17 @@ std::vector<std::string> TakeProgramOptions(const std::vector<std::string>& args
 namespace {
 
 constexpr const char* UsageText =
-    "Usage: orvane [MODULE] [/S | /C] [--engine design|standard]\n"
+    "Usage: orvane [MODULE] [/S | /C] [--engine design|standard] [--keys piano|letters]\n"
+    "              [--midi] [--no-settings]\n"
     "  MODULE             the module to open (\".MOD\" is added to a name without a \".\")\n"
     "  /S                 sound as the PC speaker does\n"
     "  /C                 sound as a Covox on LPT1 does\n"
     "  --engine standard  play through the standard engine: every effect command, tempo, finetune,\n"
     "                     16-bit sound at the audio device's rate, as other players play modules\n"
     "  --engine design    play as the program always has (the default)\n"
+    "  --keys piano       start with the piano keys on (Alt-K turns them on and off)\n"
+    "  --midi             listen to every MIDI port from the start (Alt-D chooses)\n"
+    "  --no-settings      start with the default settings and write none\n"
     "  --help             print this and exit\n"
     "  --version          print the version and exit\n";
 
@@ -144,6 +174,8 @@ int RunOrvane(const std::vector<std::string>& args) {
     CommandLine = TakeProgramOptions(args, options);
     if (options.help || options.version || !options.bad.empty()) return PrintProgramUsage(options);
     UseStandardEngine = options.standardEngine;
+    LoadSettings(UseSettingsFile && !options.noSettings);
+    SetSettingsOverrides({options.engineGiven, options.standardEngine, options.pianoKeys, options.midi});
     InitInput();
     InitToolkit();
     InitSoundDriver();
@@ -156,9 +188,13 @@ int RunOrvane(const std::vector<std::string>& args) {
         std::fprintf(stderr, "Not enough memory for the module\n");
         return 1;
     }
+    // Without a module named, the file dialogs open where the last module was.
+    const std::string lastFolder = CurrentSettings().lastFolder;
+    if (!ModuleNamedOnCommandLine(CommandLine) && !lastFolder.empty()) platform::SetCurrentDir(lastFolder);
     StartDirectory = platform::GetCurrentDir();
     InitMouse();
 
     StartEditor();
+    ApplySettings();
     MainLoop();
 }

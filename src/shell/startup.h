@@ -14,9 +14,14 @@ std::string ModuleFileNameFrom(const std::vector<std::string>& args);
 int OutputOptionFrom(const std::vector<std::string>& args);
 
 // The program's own options, which the design's rules never see: "--engine design|standard"
-// (also "--engine=...") anywhere after the program's path, "--help" and "--version".
+// (also "--engine=..."), "--keys piano|letters", "--no-settings", "--midi" anywhere after the
+// program's path, "--help" and "--version".
 struct ProgramOptions {
     bool standardEngine = false;
+    bool engineGiven = false;
+    bool pianoKeys = false;   // --keys piano (--keys letters: the default)
+    bool noSettings = false;  // --no-settings: the defaults, and nothing written
+    bool midi = false;        // --midi: listen to every MIDI port from the start
     bool help = false;
     bool version = false;
     std::string bad;  // what is wrong with them, empty when nothing is
@@ -26,6 +31,10 @@ std::vector<std::string> TakeProgramOptions(const std::vector<std::string>& args
 // For --help, --version or options that are wrong: prints the usage (to stderr with what is
 // wrong) or the version and gives the exit code, 0 or 2.
 int PrintProgramUsage(const ProgramOptions& options);
+
+// Whether RunOrvane reads and writes the settings file (the program does; the tests and the
+// replay tool, unless asked, keep to the defaults). --no-settings turns it off for a run.
+extern bool UseSettingsFile;
 
 // The palette start-up loads over the mode's own: the level bars' ramp (the icons use it too).
 void LoadStartupPalette();

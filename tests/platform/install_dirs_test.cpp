@@ -30,6 +30,26 @@ TEST(UserDataDir, FollowsTheDesktopConventionForTheUsersData) {
             << (c.xdgDataHome ? c.xdgDataHome : "(unset)") << " " << (c.home ? c.home : "(unset)");
 }
 
+TEST(UserConfigDir, FollowsTheDesktopConventionForTheUsersSettings) {
+    struct Case {
+        const char* xdgConfigHome;
+        const char* home;
+        const char* expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"/conf/me",  "/home/me", "/conf/me/orvane"},
+        {nullptr,     "/home/me", "/home/me/.config/orvane"},
+        {"",          "/home/me", "/home/me/.config/orvane"},
+        {"rel/conf",  "/home/me", "/home/me/.config/orvane"},   // relative: ignored
+        {nullptr,     nullptr,    ""},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::UserConfigDir(c.xdgConfigHome, c.home), c.expected)
+            << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)") << " " << (c.home ? c.home : "(unset)");
+}
+
 class InstallDirsTest : public ::testing::Test {
 protected:
     std::filesystem::path root =

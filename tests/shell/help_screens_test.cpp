@@ -91,24 +91,27 @@ TEST_F(HelpTest, EnterWalksTheSixteenPagesThenOursBackToTheFirst) {
     page = PictureAfter("key f1\n" + Enters(18));
     EXPECT_EQ(TextIn(page, 117, 54, 22), AsShown("< COMPOSER EN JOUANT >"));
     page = PictureAfter("key f1\n" + Enters(19));
+    EXPECT_EQ(TextIn(page, 121, 54, 20), AsShown("< PLAYING THE KEYS >"));
+    page = PictureAfter("key f1\n" + Enters(20));
     ExpectLine(page, 64, "<F2>/<F3> SAVE/LOAD THE MODULE");
 }
 
 TEST_F(HelpTest, OurPagesNameEveryNewerKey) {
     std::string text;
-    for (const int n : {16, 17}) {
+    for (const int n : {16, 17, 18, 19}) {
         const auto page = PictureAfter("key f1\n" + Enters(n));
         for (int y = 64; y <= 144; y += 8) text += TextIn(page, 72, y, 44) + "\n";
         // Nothing runs past the panel, whose right edge is x = 251.
         EXPECT_TRUE(Plain(page, 248, 64, 250, 150, 7)) << n;
     }
     for (const char* key :
-         {"<CTRL-Z>",     "<CTRL-R>",    "<ALT-0>",      "<ALT-9>",      "<ALT-P>",    "<CTRL-KU>",
-          "<CTRL-KD>",    "<ALT-Q>",     "<ALT-A>",      "<CTRL-Q>",     "<CTRL-A>",   "<ALT-C>",
-          "<ALT-V>",      "<CTRL-C>",    "<CTRL-V>",     "<SHIFT-F4>",   "<SHIFT-F5>", "<ALT-W>",
-          "RIGHT BUTTON", "<CTRL-S>",    "<X> CUT",      "<C> COPY",     "<V> PASTE",  "<K> CROP",
+         {"<CTRL-Z>",     "<CTRL-R>",    "<ALT-0>",      "<ALT-9>",       "<ALT-P>",     "<CTRL-KU>",
+          "<CTRL-KD>",    "<ALT-Q>",     "<ALT-A>",      "<CTRL-Q>",      "<CTRL-A>",    "<ALT-C>",
+          "<ALT-V>",      "<CTRL-C>",    "<CTRL-V>",     "<SHIFT-F4>",    "<SHIFT-F5>",  "<ALT-W>",
+          "RIGHT BUTTON", "<CTRL-S>",    "<X> CUT",      "<C> COPY",      "<V> PASTE",   "<K> CROP",
           "<R> REVERSE",  "<I> FADE IN", "<O> FADE OUT", "<N> NORMALISE", "<CTRL-LEFT>", "<CTRL-RIGHT>",
-          "<ALT-N>"})
+          "<ALT-N>",      "<ALT-K>",     "<ALT-U>",      "<ALT-J>",       "<ALT-Y>",     "<ALT-H>",
+          "<ALT-D>"})
         EXPECT_NE(text.find(AsShown(key)), std::string::npos) << key;
 }
 
@@ -154,8 +157,9 @@ TEST_F(HelpTest, ThePageOfComposingWhileItPlaysNamesItsKeys) {
     std::string text;
     for (int y = 64; y <= 144; y += 8) text += TextIn(page, 72, y, 44) + "\n";
     EXPECT_TRUE(Plain(page, 248, 64, 250, 150, 7));
-    for (const char* key : {"<CTRL-F4>", "<CTRL-F5>", "<ESC>", "<CTRL-F7>", "<CTRL-F6>", "<ALT-M>", "<ALT-S>",
-                            "<INS>", "<SHIFT-INS>", "<SHIFT-DEL>", "<ALT-L>", "<ALT-I>", "<CTRL-F8>", "<CTRL-F9>"})
+    for (const char* key :
+         {"<CTRL-F4>", "<CTRL-F5>", "<ESC>", "<CTRL-F7>", "<CTRL-F6>", "<ALT-M>", "<ALT-S>", "<INS>",
+          "<SHIFT-INS>", "<SHIFT-DEL>", "<ALT-L>", "<ALT-I>", "<CTRL-F8>", "<CTRL-F9>"})
         EXPECT_NE(text.find(AsShown(key)), std::string::npos) << key;
 }
 

@@ -402,3 +402,44 @@ describe('what the page needs', () => {
     }
   });
 });
+
+describe('MIDI in', () => {
+  test('a MIDI access of the test\'s own: asked for only once MIDI is on, its notes land and sound', async () => {
+    const native = nativeShots(['move 300 150', 'midi on 60 100', 'wait 5', 'shot midi.png']);
+    const site = await openSite();
+    try {
+      await site.page.addInitScript(() => {
+        const input = { id: 'test-in', name: 'TEST KEYS', type: 'input', state: 'connected', onmidimessage: null };
+        const access = { inputs: new Map([[input.id, input]]), outputs: new Map(), onstatechange: null, sysexEnabled: false };
+        window.orvaneTestMidi = {
+          asked: 0,
+          listening: () => input.onmidimessage !== null,
+          send: (bytes) => input.onmidimessage({ data: new Uint8Array(bytes) }),
+        };
+        navigator.requestMIDIAccess = () => { window.orvaneTestMidi.asked++; return Promise.resolve(access); };
+      });
+      await site.page.goto(site.url);
+      await site.page.waitForFunction(() => window.orvaneStatus.frames > 0 && window.orvaneStatus.inputWaits > 2);
+      assert.equal(await site.page.evaluate(() => window.orvaneTestMidi.asked), 0);
+      await movePointer(site.page, 300, 150);
+      // Alt-D, "All", "eXit".
+      await site.page.keyboard.press('Alt+KeyD');
+      await site.page.waitForTimeout(200);
+      await site.page.keyboard.press('a');
+      await site.page.waitForTimeout(200);
+      await site.page.keyboard.press('x');
+      await site.page.waitForFunction(() => window.orvaneTestMidi.listening());
+      assert.equal(await site.page.evaluate(() => window.orvaneTestMidi.asked), 1);
+      const before = await status(site.page);
+      await site.page.evaluate(() => window.orvaneTestMidi.send([0x90, 60, 100]));
+      assert.equal(await settleOn(site.page, native['midi.png']), 0);
+      await site.page.waitForTimeout(500);
+      const after = await status(site.page);
+      assert.ok(after.audibleFrames - before.audibleFrames > 1000, 'the note sounds');
+      await site.page.evaluate(() => window.orvaneTestMidi.send([0x80, 60, 0]));
+      assert.deepEqual(site.errors, []);
+    } finally {
+      await site.close();
+    }
+  });
+});

@@ -8,6 +8,7 @@
 #include "orvane_replay/wav_export.h"
 #include "orvane_version.h"
 #include "platform/headless/headless.h"
+#include "platform/midi.h"
 #include "platform/platform.h"
 #include "shell/startup.h"
 
@@ -16,8 +17,11 @@ namespace {
 constexpr int UsageError = 2;
 
 // The program's own exit code, or 0 when the script ran out first.
-int RunProgram(const std::vector<std::string>& programArgs) {
+int RunProgram(const std::vector<std::string>& programArgs, bool settings, bool midi) {
     std::vector<std::string> args{"orvane"};
+    // The user's settings stay out of a replay unless it asks for them.
+    UseSettingsFile = settings;
+    if (midi) args.push_back("--midi");
     args.insert(args.end(), programArgs.begin(), programArgs.end());
     try {
         return RunOrvane(args);
@@ -38,6 +42,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> programArgs;
     app.add_option("script", scriptPath, "input script (see docs/scripts.md)")->required();
     app.add_option("--wav", wavPath, "write all sound of the run to this WAV file");
+    bool settings = false, midi = false;
+    app.add_flag("--settings", settings, "read and write the settings file as the program does");
+    app.add_flag("--midi", midi, "listen to every MIDI port, as the program does with --midi");
     app.add_option("args", programArgs, "the program's command line, after --");
     app.set_version_flag("--version", std::string("orvane-replay ") + ORVANE_VERSION,
                          "print the version and exit");
@@ -63,7 +70,8 @@ int main(int argc, char** argv) {
     platform::PlatformInit();
     // The program's own default: the Sound Blaster, unless /S or /C asks for another device.
     headless::SetAudioDeviceOpen(true);
-    int code = RunProgram(programArgs);
+    int code = RunProgram(programArgs, settings, midi);
+    platform::MidiClose();
     std::fflush(stdout);
 
     if (!headless::ScriptFailure().empty()) {

@@ -13,8 +13,19 @@ void ResetInput() {
     Input = InputState();
 }
 
-void PostKey(uint8_t character, uint8_t scanCode, bool shift) {
-    Input.keyBuffer.push_back({character, scanCode, shift});
+void PostKey(uint8_t character, uint8_t scanCode, bool shift, uint8_t position, bool repeat) {
+    Input.keyBuffer.push_back({character, scanCode, shift, position, repeat});
+}
+
+void SetKeyHeld(uint8_t position, bool down) {
+    const bool was = Input.keyHeld[position];
+    Input.keyHeld[position] = down;
+    if (was && !down && Input.keyReleasesPlayed) PostPlayedInput({PlayedInput::KeyUp, position, 0});
+}
+
+void PostPlayedInput(const PlayedInput& input) {
+    if (Input.played.size() >= MaxPlayedInput) Input.played.pop_front();
+    Input.played.push_back(input);
 }
 
 bool KeyWaiting() {
@@ -43,6 +54,7 @@ uint8_t ReadKey() {
     while (Input.rawHandler || Input.keyBuffer.empty()) WaitForInput(UntilNextPicture);
     const detail::BufferedKey key = Input.keyBuffer.front();
     Input.keyBuffer.pop_front();
+    Input.lastRead = key;
     detail::BackendKeyRead(key);
     if (key.character == 0) Input.pendingScan = key.scanCode;
     return key.character;
@@ -50,6 +62,33 @@ uint8_t ReadKey() {
 
 bool ShiftState() {
     return Input.shiftOfKeyRead >= 0 ? Input.shiftOfKeyRead == 1 : Input.shiftKeys != 0;
+}
+
+uint8_t LastKeyPosition() {
+    return Input.lastRead.position;
+}
+bool LastKeyRepeated() {
+    return Input.lastRead.repeat;
+}
+bool KeyHeld(uint8_t position) {
+    return Input.keyHeld[position];
+}
+void SetTextlessKeys(bool on) {
+    Input.textlessKeys = on;
+}
+void SetKeyReleasesPlayed(bool on) {
+    Input.keyReleasesPlayed = on;
+}
+bool PlayedInputWaiting() {
+    detail::BackendPollInput();
+    return !Input.played.empty();
+}
+bool TakePlayedInput(PlayedInput& input) {
+    detail::BackendPollInput();
+    if (Input.played.empty()) return false;
+    input = Input.played.front();
+    Input.played.pop_front();
+    return true;
 }
 
 void SetRawKeyHandler(RawKeyHandler handler) {

@@ -41,6 +41,21 @@ std::string UserDataDir() {
     return UserDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
+std::string UserConfigDir(const char* xdgConfigHome, const char* home) {
+    if (xdgConfigHome && xdgConfigHome[0] == '/') return std::string(xdgConfigHome) + "/orvane";
+    if (home && home[0] != '\0') return std::string(home) + "/.config/orvane";
+    return {};
+}
+
+std::string UserConfigDir() {
+#ifdef __EMSCRIPTEN__
+    // The page keeps the folder it mounts from its storage; the settings live in it.
+    return "/orvane/.config";
+#else
+    return UserConfigDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+#endif
+}
+
 bool MakeFolders(const std::string& path, std::string& errorText) {
     for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
         const std::string part = path.substr(0, at);

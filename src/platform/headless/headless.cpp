@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <utility>
 
 #include "platform/audio.h"
@@ -11,10 +13,12 @@
 #include "platform/common/bios.h"
 #include "platform/common/dropped_file.h"
 #include "platform/common/input_state.h"
+#include "platform/common/midi_inbox.h"
 #include "platform/common/picture.h"
 #include "platform/console.h"
 #include "platform/headless/script.h"
 #include "platform/input.h"
+#include "platform/midi.h"
 #include "platform/platform.h"
 #include "platform/safe_file.h"
 #include "platform/screenshot.h"
@@ -58,7 +62,11 @@ struct Machine {
     uint8_t clickButton = 0;
     uint64_t rawBreakAt = 0;
     std::vector<uint8_t> rawBreakBytes;
+    uint8_t rawBreakPosition = 0;
 };
+
+// How long "midi wait" waits, in real time, for the notes it counts.
+constexpr auto MidiWaitLimit = std::chrono::seconds(10);
 
 Machine M;
 platform::detail::InputState& Input = platform::detail::Input;
@@ -106,6 +114,7 @@ void RunTimers() {
         M.clickReleaseAt = 0;
     }
     if (M.rawBreakAt != 0 && M.now >= M.rawBreakAt) {
+        platform::detail::SetKeyHeld(M.rawBreakPosition, false);
         SendRaw(M.rawBreakBytes);
         M.rawBreakAt = 0;
         M.rawBreakBytes.clear();
@@ -134,24 +143,70 @@ bool ScriptDone() {
     return M.nextCommand >= M.script.size();
 }
 
+uint8_t PositionOf(const detail::KeyStroke& key) {
+    return static_cast<uint8_t>(key.make | (key.extended ? 0x80 : 0));
+}
+
+// The bytes of a key going down or up at the keyboard port, with the modifiers held for it.
+std::vector<uint8_t> RawBytesOf(const detail::KeyStroke& key, bool down) {
+    std::vector<uint8_t> bytes;
+    if (down) {
+        if (key.shift) bytes.push_back(0x2A);
+        if (key.modifierMake) bytes.push_back(key.modifierMake);
+        if (key.extended) bytes.push_back(0xE0);
+        bytes.push_back(key.make);
+    } else {
+        if (key.extended) bytes.push_back(0xE0);
+        bytes.push_back(static_cast<uint8_t>(key.make | 0x80));
+        if (key.modifierMake) bytes.push_back(static_cast<uint8_t>(key.modifierMake | 0x80));
+        if (key.shift) bytes.push_back(0xAA);
+    }
+    return bytes;
+}
+
+// The buffer's entry for a key press: a printable key comes with its position.
+void PostBufferedKey(const detail::KeyStroke& key) {
+    const uint8_t position = key.character >= 32 && key.modifierMake == 0 ? PositionOf(key) : 0;
+    platform::detail::PostKey(key.character, key.scanCode, key.shift, position);
+}
+
+// "keydown": the key goes down and stays down until its "keyup".
+void HoldKey(const detail::KeyStroke& key) {
+    platform::detail::SetKeyHeld(PositionOf(key), true);
+    if (Input.rawHandler)
+        SendRaw(RawBytesOf(key, true));
+    else
+        PostBufferedKey(key);
+}
+
+void LetGoOfKey(const detail::KeyStroke& key) {
+    platform::detail::SetKeyHeld(PositionOf(key), false);
+    if (Input.rawHandler) SendRaw(RawBytesOf(key, false));
+}
+
+// "midi wait": real time passes, the MIDI ports are looked at, until count note-ons in all
+// have come (or the limit is reached).
+void WaitForMidiNotes(int count) {
+    const auto limit = std::chrono::steady_clock::now() + MidiWaitLimit;
+    for (;;) {
+        platform::MidiPoll();
+        platform::detail::MidiInboxDrain();
+        if (Input.midiNotesIn >= static_cast<uint32_t>(count) || std::chrono::steady_clock::now() >= limit)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 void DeliverKey(const detail::KeyStroke& key) {
     if (Input.rawHandler) {
-        std::vector<uint8_t> down;
-        std::vector<uint8_t> up;
-        if (key.shift) down.push_back(0x2A);
-        if (key.modifierMake) down.push_back(key.modifierMake);
-        if (key.extended) down.push_back(0xE0);
-        down.push_back(key.make);
-        if (key.extended) up.push_back(0xE0);
-        up.push_back(static_cast<uint8_t>(key.make | 0x80));
-        if (key.modifierMake) up.push_back(static_cast<uint8_t>(key.modifierMake | 0x80));
-        if (key.shift) up.push_back(0xAA);
-        SendRaw(down);
-        M.rawBreakBytes = up;
+        platform::detail::SetKeyHeld(PositionOf(key), true);
+        M.rawBreakPosition = PositionOf(key);
+        SendRaw(RawBytesOf(key, true));
+        M.rawBreakBytes = RawBytesOf(key, false);
         M.rawBreakAt = M.now + KeyHoldUnits;
         return;
     }
-    platform::detail::PostKey(key.character, key.scanCode, key.shift);
+    PostBufferedKey(key);
 }
 
 bool KeyWaiting() {
@@ -179,6 +234,19 @@ bool ConsumeScript(bool pastWaitingKey = false) {
         switch (cmd.op) {
             case Op::Key:
                 DeliverKey(cmd.key);
+                return true;
+            case Op::KeyDown:
+                HoldKey(cmd.key);
+                return true;
+            case Op::KeyUp:
+                LetGoOfKey(cmd.key);
+                return true;
+            case Op::Midi:
+                platform::detail::MidiInboxPost(0, cmd.bytes.data(), cmd.bytes.size());
+                platform::detail::MidiInboxDrain();
+                return true;
+            case Op::MidiWait:
+                WaitForMidiNotes(cmd.count);
                 return true;
             case Op::Move:
                 MoveTo(cmd.x, cmd.y);
@@ -258,6 +326,7 @@ void Reset() {
     platform::detail::AudioCoreReset();
     platform::detail::BlocksReset();
     platform::detail::ResetDroppedFile();
+    platform::detail::ResetMidiInbox();
 }
 
 bool LoadScript(const std::string& text, ScriptError& error) {
@@ -380,6 +449,12 @@ void PlatformExit(int code) {
     throw headless::ProgramExited{code};
 }
 
+// The picture has no window of its own here.
+bool VideoGetWindowGeometry(WindowGeometry&) {
+    return false;
+}
+void VideoSetWindowGeometry(const WindowGeometry&) {}
+
 void VideoSetMode(uint8_t mode) {
     SetBiosVideoModeByte(mode);
     if (mode == PictureMode) detail::ResetPicture();
@@ -411,7 +486,10 @@ void Delay(int ms) {
 
 namespace detail {
 
-void BackendPollInput() {}
+void BackendPollInput() {
+    MidiInboxDrain();
+}
+void BackendWakeFromThread() {}
 
 // Shift held for one key is down from its read until the next key's.
 void BackendKeyRead(const BufferedKey& key) {

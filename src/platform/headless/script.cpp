@@ -180,9 +180,9 @@ bool ParseScript(const std::string& text, std::vector<Command>& commands, int& e
         Command cmd;
         cmd.line = lineNumber;
         const std::string lverb = Lower(verb);
-        if (lverb == "key") {
-            if (args.size() != 1) return fail("key takes one key name");
-            cmd.op = Op::Key;
+        if (lverb == "key" || lverb == "keydown" || lverb == "keyup") {
+            if (args.size() != 1) return fail(lverb + " takes one key name");
+            cmd.op = lverb == "key" ? Op::Key : lverb == "keydown" ? Op::KeyDown : Op::KeyUp;
             if (!ParseKeyName(args[0], cmd.key)) return fail("unknown key '" + Shortened(args[0]) + "'");
             commands.push_back(cmd);
         } else if (lverb == "type") {
@@ -236,6 +236,28 @@ bool ParseScript(const std::string& text, std::vector<Command>& commands, int& e
                 return fail("wait takes a number of pictures from 0 to " + std::to_string(MaxWaitPictures) +
                             " (a day)");
             cmd.op = Op::Wait;
+            commands.push_back(cmd);
+        } else if (lverb == "midi") {
+            int note = 0, velocity = 0;
+            const std::string kind = args.empty() ? std::string() : Lower(args[0]);
+            if (kind == "wait") {
+                if (args.size() != 2 || !ParseInt(args[1], cmd.count) || cmd.count < 1 || cmd.count > 100000)
+                    return fail("midi wait takes a number of notes from 1 to 100000");
+                cmd.op = Op::MidiWait;
+            } else if (kind == "on") {
+                if (args.size() != 3 || !ParseInt(args[1], note) || !ParseInt(args[2], velocity) ||
+                    note < 0 || note > 127 || velocity < 0 || velocity > 127)
+                    return fail("midi on takes a note and a velocity, each 0 to 127");
+                cmd.op = Op::Midi;
+                cmd.bytes = {0x90, static_cast<uint8_t>(note), static_cast<uint8_t>(velocity)};
+            } else if (kind == "off") {
+                if (args.size() != 2 || !ParseInt(args[1], note) || note < 0 || note > 127)
+                    return fail("midi off takes a note from 0 to 127");
+                cmd.op = Op::Midi;
+                cmd.bytes = {0x80, static_cast<uint8_t>(note), 64};
+            } else {
+                return fail("midi takes on NOTE VELOCITY, off NOTE or wait COUNT");
+            }
             commands.push_back(cmd);
         } else if (lverb == "shot" || lverb == "drop") {
             if (args.size() != 1) return fail(lverb + " takes a file name");

@@ -6,7 +6,21 @@
 
 namespace headless::detail {
 
-enum class Op { Key, Move, Press, Release, PressHeld, Shift, Wait, Shot, Drop };
+enum class Op {
+    Key,
+    KeyDown,
+    KeyUp,
+    Move,
+    Press,
+    Release,
+    PressHeld,
+    Shift,
+    Wait,
+    Shot,
+    Drop,
+    Midi,
+    MidiWait
+};
 
 // A key as both keyboards give it.
 struct KeyStroke {
@@ -24,10 +38,11 @@ struct Command {
     KeyStroke key;
     int x = 0;
     int y = 0;
-    int count = 0;       // pictures for Wait
-    uint8_t button = 1;  // Press, Release, PressHeld
-    bool down = false;   // Shift
-    std::string path;    // Shot and Drop, made absolute when parsed
+    int count = 0;               // pictures for Wait
+    uint8_t button = 1;          // Press, Release, PressHeld
+    bool down = false;           // Shift
+    std::string path;            // Shot and Drop, made absolute when parsed
+    std::vector<uint8_t> bytes;  // Midi: the message
 };
 
 // Parses the whole text; on a bad line gives its number and what is wrong.

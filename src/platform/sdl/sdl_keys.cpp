@@ -63,12 +63,17 @@ PcKey PcKeyOf(SDL_Scancode scancode) {
     return {};
 }
 
-BiosKey BiosKeyOf(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t mods) {
+detail::KeyModifiers ModifiersOf(uint16_t mods) {
     detail::KeyModifiers m;
     m.alt = (mods & KMOD_LALT) != 0 || ((mods & KMOD_RALT) != 0 && (mods & KMOD_CTRL) == 0);
     m.ctrl = (mods & KMOD_CTRL) != 0;
     m.shift = (mods & KMOD_SHIFT) != 0;
     m.numLock = (mods & KMOD_NUM) != 0;
+    return m;
+}
+
+BiosKey BiosKeyOf(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t mods) {
+    const detail::KeyModifiers m = ModifiersOf(mods);
     const char letter = (keycode >= 'a' && keycode <= 'z') ? static_cast<char>(keycode) : 0;
     return detail::BiosKeyOfPc(PcKeyOf(scancode), letter, m);
 }

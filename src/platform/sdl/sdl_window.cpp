@@ -148,6 +148,13 @@ bool OpenDisplay(std::string& why) {
 
 }  // namespace
 
+namespace {
+
+// The window asked for by the settings; 0 x 0 lets the display choose.
+WindowGeometry Wanted;
+
+}  // namespace
+
 void RequireDisplay() {
     std::string why;
     if (!OpenDisplay(why)) NoDisplay(why);
@@ -159,9 +166,12 @@ void OpenPictureWindow() {
     {
         const QuietStderr quiet;
         const int scale = StartScaleForDisplay();
-        W.window =
-            SDL_CreateWindow("ORVANE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
-                             ScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        const bool asked = Wanted.width >= ScreenWidth && Wanted.height >= ScreenHeight;
+        W.window = SDL_CreateWindow("ORVANE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    asked ? Wanted.width : ScreenWidth * scale,
+                                    asked ? Wanted.height : ScreenHeight * scale,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (W.window && Wanted.fullScreen) SDL_SetWindowFullscreen(W.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         if (W.window) {
             W.renderer = SDL_CreateRenderer(W.window, -1, 0);
             if (!W.renderer) W.renderer = SDL_CreateRenderer(W.window, -1, SDL_RENDERER_SOFTWARE);
@@ -233,6 +243,31 @@ void PresentPicture() {
     SDL_RenderCopy(W.renderer, W.texture, nullptr, &target);
     SDL_RenderPresent(W.renderer);
     W.dirty = false;
+}
+
+bool GetWindowGeometry(WindowGeometry& geometry) {
+    if (!W.window) {
+        geometry = Wanted;
+        return Wanted.width > 0;
+    }
+    const bool full =
+        (SDL_GetWindowFlags(W.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!full) SDL_GetWindowSize(W.window, &Wanted.width, &Wanted.height);
+    Wanted.fullScreen = full;
+    geometry = Wanted;
+    return true;
+}
+
+void SetWindowGeometry(const WindowGeometry& geometry) {
+    if (geometry.width >= ScreenWidth && geometry.height >= ScreenHeight) {
+        Wanted.width = geometry.width;
+        Wanted.height = geometry.height;
+    }
+    Wanted.fullScreen = geometry.fullScreen;
+    if (!W.window) return;
+    SDL_SetWindowFullscreen(W.window, Wanted.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!Wanted.fullScreen && Wanted.width > 0) SDL_SetWindowSize(W.window, Wanted.width, Wanted.height);
+    MarkWindowDirty();
 }
 
 void ToggleFullScreen() {

@@ -2,6 +2,7 @@
 // by the largest whole factor that fits and centred, full screen on Alt-Enter, and where the
 // host pointer falls on the picture. Internal to the SDL backend.
 #pragma once
+#include "platform/video.h"
 
 namespace platform::sdl {
 
@@ -22,6 +23,10 @@ void MarkWindowDirty();
 bool PictureShown();
 // Shows the frame buffer with the palette now (nothing when it is already shown).
 void PresentPicture();
+
+// The window's size and full screen, as VideoGetWindowGeometry and VideoSetWindowGeometry give them.
+bool GetWindowGeometry(WindowGeometry& geometry);
+void SetWindowGeometry(const WindowGeometry& geometry);
 
 // Alt-Enter: full screen on the whole desktop, or back to the window. A window manager that
 // refuses leaves the window as it was, and the picture is fitted to what it really is.

@@ -5,18 +5,20 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <deque>
 #include <string>
+#include <utility>
 
 #include "platform/audio.h"
 #include "platform/common/audio_core.h"
 #include "platform/common/backend.h"
-#include "platform/common/dropped_file.h"
+#include "platform/common/host_events.h"
 #include "platform/common/input_state.h"
+#include "platform/common/midi_inbox.h"
 #include "platform/common/pc_keys.h"
 #include "platform/common/picture.h"
 #include "platform/console.h"
 #include "platform/input.h"
+#include "platform/install_dirs.h"
 #include "platform/platform.h"
 #include "platform/video.h"
 #include "platform/web/web_audio.h"
@@ -39,6 +41,10 @@ EM_JS(int, PageRoomFor, (double bytes), {
 EM_JS(void, PageFileWritten, (const char* path), {
     orvanePage.fileWritten(path);
 });
+// The program's own settings are kept in the page's storage, never offered as a download.
+EM_JS(void, PageKeepQuietly, (), {
+    FS.syncfs(false, () => {});
+});
 EM_JS(void, PageWaitsForInput, (), {
     orvaneStatus.inputWaits++;
 });
@@ -50,43 +56,11 @@ EM_JS(int, PageHasAudio, (), {
 namespace platform {
 namespace {
 
-constexpr double PicturePeriodMs = 1000.0 / PicturesPerSecond;
-constexpr double IdleWaitMs = 250;
-// A click lasts at least this long, a raw key is held at least this long (the screens that
-// read the keyboard port look at it once a picture: a key let go sooner would be seen only as
-// its release). Counted in pictures shown as well as in time: while the browser is busy (it
-// starts its sound at the first click) a sleep may last several pictures.
-constexpr int MinClickPictures = 3;
-constexpr int MinRawKeyPictures = 2;
-
-enum class EventKind : uint8_t { Key, Move, Button, Drop };
-
-struct PageEvent {
-    EventKind kind = EventKind::Key;
-    detail::PcKey key;
-    bool down = false;
-    uint8_t character = 0;  // Key: the printable ASCII character the key gives, or 0
-    uint8_t mods = 0;       // Key: the page's modifier bits
-    int x = 0, y = 0;       // Move, Button: picture pixel
-    uint8_t bit = 0;        // Button: left 1, right 2
-    std::string path;       // Drop: the file put into the working folder
-};
-
 // The page's modifier bits.
 constexpr uint8_t ModShift = 1, ModCtrl = 2, ModAlt = 4, ModNumLock = 8;
 
 struct Machine {
-    double nextPicture = 0;
-    std::deque<PageEvent> events;
     bool leftAlt = false, rightAlt = false;
-    uint64_t pictures = 0;  // shown so far
-    // When a release may be taken: the time, and the pictures shown.
-    struct NotBefore {
-        double ms = 0;
-        uint64_t pictures = 0;
-    };
-    NotBefore releaseNotBefore[3];                   // by button bit
-    std::array<NotBefore, 256> keyReleaseNotBefore;  // raw keys, by make code | 0x80 when extended
     uint8_t shownFrame[ScreenWidth * ScreenHeight] = {};
     uint8_t shownPalette[768] = {};
     bool everShown = false;
@@ -94,14 +68,10 @@ struct Machine {
 };
 
 Machine M;
-using detail::Input;
+using detail::HostEvent;
 
 double Now() {
     return emscripten_get_now();
-}
-
-int RawIndex(detail::PcKey key) {
-    return key.make | (key.extended ? 0x80 : 0);
 }
 
 bool PictureShown() {
@@ -127,141 +97,74 @@ void PresentPicture() {
     PagePresent(M.rgba, changed ? 1 : 0);
 }
 
-bool PresentIfDue() {
-    const double now = Now();
-    if (now < M.nextPicture) return false;
-    if (BiosVideoModeByte() == PictureMode) PresentPicture();
-    ++M.pictures;
-    M.nextPicture += PicturePeriodMs;
-    if (M.nextPicture < now) M.nextPicture = now + PicturePeriodMs;  // fell behind: start again from now
-    return true;
-}
-
-Machine::NotBefore HoldFor(int pictures) {
-    return {Now() + pictures * PicturePeriodMs, M.pictures + static_cast<uint64_t>(pictures)};
-}
-
-void SendRaw(detail::PcKey key, bool release) {
-    if (!Input.rawHandler || key.make == 0) return;
-    if (key.extended) detail::SendRawByte(0xE0);
-    detail::SendRawByte(static_cast<uint8_t>(release ? key.make | 0x80 : key.make));
-}
-
-void TrackModifiers(const PageEvent& ev) {
-    const bool shiftKey = ev.key.make == 0x2A || ev.key.make == 0x36;
-    if (shiftKey) {
-        const uint8_t bit = ev.key.make == 0x2A ? 1 : 2;
-        Input.shiftKeys = ev.down ? (Input.shiftKeys | bit) : (Input.shiftKeys & static_cast<uint8_t>(~bit));
-    }
-    if (ev.key.make == 0x38) (ev.key.extended ? M.rightAlt : M.leftAlt) = ev.down;
+// The page's key, with the modifiers as the page's flags and the Alt keys seen so far say.
+HostEvent KeyEvent(detail::PcKey key, bool down, uint8_t pageMods, uint8_t character) {
+    if (key.make == 0x38) (key.extended ? M.rightAlt : M.leftAlt) = down;
     // A modifier let go while the page had no focus comes back through the event's own flags.
-    if (!(ev.mods & ModShift)) Input.shiftKeys = 0;
-    if (!(ev.mods & ModAlt)) M.leftAlt = M.rightAlt = false;
-}
-
-bool HandleKey(const PageEvent& ev) {
-    TrackModifiers(ev);
-    if (Input.rawHandler) {
-        SendRaw(ev.key, !ev.down);
-        if (ev.down)
-            M.keyReleaseNotBefore[static_cast<size_t>(RawIndex(ev.key))] = HoldFor(MinRawKeyPictures);
-        return true;
-    }
-    if (!ev.down) return true;
-    detail::KeyModifiers mods;
-    mods.ctrl = (ev.mods & ModCtrl) != 0;
-    mods.alt = M.leftAlt || (M.rightAlt && !mods.ctrl);
-    mods.shift = (ev.mods & ModShift) != 0;
-    mods.numLock = (ev.mods & ModNumLock) != 0;
-    const char letter = (ev.character >= 'a' && ev.character <= 'z')   ? static_cast<char>(ev.character)
-                        : (ev.character >= 'A' && ev.character <= 'Z') ? static_cast<char>(ev.character + 32)
-                                                                       : 0;
-    const detail::BiosKey bios = detail::BiosKeyOfPc(ev.key, letter, mods);
-    if (bios.kind == detail::BiosKey::Code) {
-        detail::PostKey(bios.character, bios.scanCode, mods.shift);
-    } else if (bios.kind == detail::BiosKey::FromText && ev.character >= 32 && ev.character < 127) {
-        detail::PostKey(ev.character, bios.scanCode, mods.shift);
-    }
-    return true;
-}
-
-bool HandleEvent(const PageEvent& ev) {
-    switch (ev.kind) {
-        case EventKind::Key:
-            return HandleKey(ev);
-        case EventKind::Move:
-            Input.mouse.SetFromScreen(ev.x, ev.y);
-            return true;
-        case EventKind::Button:
-            if (ev.down) {
-                Input.buttons |= ev.bit;
-                M.releaseNotBefore[ev.bit] = HoldFor(MinClickPictures);
-            } else {
-                Input.buttons &= static_cast<uint8_t>(~ev.bit);
-            }
-            Input.mouse.SetFromScreen(ev.x, ev.y);
-            return true;
-        case EventKind::Drop:
-            detail::PostDroppedFile(ev.path);
-            return true;
-    }
-    return false;
-}
-
-// A button let go sooner than a click lasts stays queued until then, so that the program,
-// which polls the buttons, sees the click; so does a key let go too soon while the keyboard
-// port is read.
-bool HeldBack(const Machine::NotBefore& until) {
-    return Now() < until.ms || M.pictures < until.pictures;
-}
-
-bool ReleaseHeldBack() {
-    if (M.events.empty()) return false;
-    const PageEvent& ev = M.events.front();
-    if (ev.kind == EventKind::Key && !ev.down)
-        return Input.rawHandler && HeldBack(M.keyReleaseNotBefore[static_cast<size_t>(RawIndex(ev.key))]);
-    if (ev.kind == EventKind::Button && !ev.down) return HeldBack(M.releaseNotBefore[ev.bit]);
-    return false;
-}
-
-// Takes the page's events in order. Keys go on into the buffer while one waits there, and the
-// mouse keeps moving and its buttons keep coming up, as beside the PC's keyboard buffer.
-bool PumpPending() {
-    if (!detail::KeyWaiting()) Input.shiftOfKeyRead = -1;
-    bool input = false;
-    while (!ReleaseHeldBack() && !M.events.empty()) {
-        const PageEvent ev = M.events.front();
-        M.events.pop_front();
-        input |= HandleEvent(ev);
-    }
-    return input;
-}
-
-// Waits until the deadline, showing pictures when due; returns early on input if asked. Each
-// sleep is at most a picture long, so the page's events are taken within one.
-void WaitUntil(double deadline, bool returnOnInput) {
-    for (;;) {
-        // Only what came now ends the wait: a key already waiting means the program waits for
-        // something else (a button to come up), and returning at once would spin.
-        const bool input = PumpPending();
-        PresentIfDue();
-        web::AudioCatchUp(Now());
-        if (input && returnOnInput) return;
-        const double now = Now();
-        if (now >= deadline) return;
-        const double until = std::min({deadline, M.nextPicture, now + PicturePeriodMs});
-        emscripten_sleep(static_cast<unsigned>(std::max(1.0, until - now)));
-    }
+    if (!(pageMods & ModAlt)) M.leftAlt = M.rightAlt = false;
+    HostEvent ev;
+    ev.kind = HostEvent::Key;
+    ev.key = key;
+    ev.down = down;
+    ev.mods.ctrl = (pageMods & ModCtrl) != 0;
+    ev.mods.alt = M.leftAlt || (M.rightAlt && !ev.mods.ctrl);
+    ev.mods.shift = (pageMods & ModShift) != 0;
+    ev.mods.numLock = (pageMods & ModNumLock) != 0;
+    ev.shift = ev.mods.shift ? 1 : 0;
+    ev.shiftLetGo = !ev.mods.shift;
+    ev.layoutLetter = (character >= 'a' && character <= 'z')   ? static_cast<char>(character)
+                      : (character >= 'A' && character <= 'Z') ? static_cast<char>(character + 32)
+                                                               : 0;
+    ev.character = character;
+    ev.textless = character == 0;
+    return ev;
 }
 
 }  // namespace
+
+namespace detail {
+
+double BackendNowMs() {
+    return Now();
+}
+// The page's events are posted as they come, between the program's sleeps.
+bool BackendTakeEvents() {
+    return true;
+}
+void BackendPresentPicture() {
+    if (BiosVideoModeByte() == PictureMode) PresentPicture();
+}
+bool BackendPictureShown() {
+    return PictureShown();
+}
+// Each sleep is at most a picture long, so the page's events are taken within one.
+void BackendSleep(double deadlineMs, double nextPictureMs, bool) {
+    const double now = Now();
+    const double until = std::min({deadlineMs, nextPictureMs, now + 1000.0 / PicturesPerSecond});
+    emscripten_sleep(static_cast<unsigned>(std::max(1.0, until - now)));
+}
+// The page runs on one thread: nothing posts from another.
+void BackendWakeFromThread() {}
+void BackendAfterPump(double nowMs) {
+    web::AudioCatchUp(nowMs);
+}
+// While the browser is busy (it starts its sound at the first click) a sleep may last several
+// pictures: a click and a raw key are held for pictures shown as well as for time.
+bool BackendHoldCountsPictures() {
+    return true;
+}
+void BackendWaitsForInput() {
+    PageWaitsForInput();
+}
+
+}  // namespace detail
 
 // --- the platform services ------------------------------------------------------------------
 
 void PlatformInit(const PlatformOptions&) {
     detail::ResetPicture();
     web::AudioReset();
-    M.nextPicture = Now();
+    detail::StartClockedWaits();
     detail::AudioCoreSetDeviceOpen(PageHasAudio() != 0);
 }
 
@@ -277,6 +180,12 @@ void PlatformExit(int code) {
     for (;;) emscripten_sleep(60000);
 }
 
+// The picture has no window of its own here.
+bool VideoGetWindowGeometry(WindowGeometry&) {
+    return false;
+}
+void VideoSetWindowGeometry(const WindowGeometry&) {}
+
 void VideoSetMode(uint8_t mode) {
     SetBiosVideoModeByte(mode);
     if (mode == PictureMode) {
@@ -288,34 +197,8 @@ void VideoSetMode(uint8_t mode) {
     }
 }
 
-void VideoWaitRetrace() {
-    WaitUntil(M.nextPicture, false);
-    PresentIfDue();
-}
-
-void WaitForInput(int timeoutMs) {
-    PageWaitsForInput();
-    double deadline = timeoutMs < 0 ? M.nextPicture : Now() + timeoutMs;
-    // Nobody draws while the program waits for input: once the picture is shown, wait for
-    // input instead of waking the program for every picture.
-    if (timeoutMs < 0 && PictureShown()) deadline = Now() + IdleWaitMs;
-    WaitUntil(deadline, true);
-}
-
-void Delay(int ms) {
-    if (ms <= 0) return;
-    WaitUntil(Now() + ms, false);
-}
-
 namespace detail {
 
-void BackendPollInput() {
-    PumpPending();
-}
-// Shift as it was for the key holds until the next look at the events with no key waiting.
-void BackendKeyRead(const BufferedKey& key) {
-    Input.shiftOfKeyRead = key.shift ? 1 : 0;
-}
 // The page cannot move the host's pointer; the next motion sets the position again.
 void BackendMouseMoved() {}
 void BackendToneChanged(int) {}
@@ -324,7 +207,11 @@ bool BackendRoomFor(const std::string&, int64_t bytes) {
     return PageRoomFor(static_cast<double>(bytes)) != 0;
 }
 void BackendFileWritten(const std::string& path) {
-    PageFileWritten(path.c_str());
+    const std::string settings = UserConfigDir() + "/";
+    if (path.compare(0, settings.size(), settings) == 0)
+        PageKeepQuietly();
+    else
+        PageFileWritten(path.c_str());
 }
 
 }  // namespace detail
@@ -337,43 +224,41 @@ using platform::M;
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void orvane_web_key(const char* code, int down, int mods, int character) {
-    platform::PageEvent ev;
-    ev.kind = platform::EventKind::Key;
-    ev.key = platform::web::PcKeyOfCode(code ? code : "");
-    if (ev.key.make == 0) return;
-    ev.down = down != 0;
-    ev.mods = static_cast<uint8_t>(mods);
-    ev.character = character >= 32 && character < 127 ? static_cast<uint8_t>(character) : 0;
-    M.events.push_back(ev);
+    const platform::detail::PcKey key = platform::web::PcKeyOfCode(code ? code : "");
+    if (key.make == 0) return;
+    const uint8_t printable = character >= 32 && character < 127 ? static_cast<uint8_t>(character) : 0;
+    platform::detail::PostHostEvent(
+        platform::KeyEvent(key, down != 0, static_cast<uint8_t>(mods), printable));
 }
 
 EMSCRIPTEN_KEEPALIVE void orvane_web_mouse_move(int x, int y) {
-    platform::PageEvent ev;
-    ev.kind = platform::EventKind::Move;
+    platform::HostEvent ev;
+    ev.kind = platform::HostEvent::Move;
     ev.x = x;
     ev.y = y;
-    M.events.push_back(ev);
+    platform::detail::PostHostEvent(std::move(ev));
 }
 
 // button: the page's number, 0 left, 2 right.
 EMSCRIPTEN_KEEPALIVE void orvane_web_mouse_button(int button, int down, int x, int y) {
     const uint8_t bit = button == 0 ? 1 : button == 2 ? 2 : 0;
     if (bit == 0) return;
-    platform::PageEvent ev;
-    ev.kind = platform::EventKind::Button;
+    platform::HostEvent ev;
+    ev.kind = platform::HostEvent::Button;
     ev.bit = bit;
     ev.down = down != 0;
     ev.x = x;
     ev.y = y;
-    M.events.push_back(ev);
+    ev.hasPosition = true;
+    platform::detail::PostHostEvent(std::move(ev));
 }
 
 EMSCRIPTEN_KEEPALIVE void orvane_web_drop(const char* path) {
     if (!path) return;
-    platform::PageEvent ev;
-    ev.kind = platform::EventKind::Drop;
-    ev.path = path;
-    M.events.push_back(ev);
+    platform::HostEvent ev;
+    ev.kind = platform::HostEvent::Drop;
+    ev.text = path;
+    platform::detail::PostHostEvent(std::move(ev));
 }
 
 // For the page's tests: the indexed picture last shown (320 x 200) and its 6-bit palette.

@@ -27,7 +27,7 @@ std::shared_ptr<const SongExtras> Extras;  // held while the player reads them
 std::unique_ptr<standard::StandardPlayer> Player;
 Module* PlayerModule = nullptr;
 uint16_t PublishedRow, PublishedPosition;
-std::atomic<bool> HandStarted{false};
+std::atomic<uint8_t> HandStarted{0};  // the voices written by hand, a bit each
 const Module* SongCopy = nullptr;
 std::shared_ptr<const SongExtras> SongCopyExtras;
 const SongChannels* SongCopyChannels = nullptr;
@@ -79,8 +79,9 @@ void FollowForeground() {
         p.StartSample(OneVoice.channel, OneVoice.instrument, NoteToPeriod(OneVoice.note),
                       std::min(volume, int{MaxInstrumentVolume}));
     }
-    if (HandStarted.exchange(false)) {
+    if (const uint8_t started = HandStarted.exchange(0)) {
         for (int q = 0; q < VoiceCount; ++q) {
+            if (!(started & (1 << q))) continue;
             const Voice& v = Voices[q];
             int instrument = 0;
             for (int i = 1; i <= InstrumentCount && instrument == 0; ++i)
@@ -127,7 +128,7 @@ void StartStandardPlayback(Module& m) {
     Extras = std::move(extras);
     Player = std::move(player);
     PlayerModule = &m;
-    HandStarted = false;
+    HandStarted = 0;
     OneVoice = {};
     // Row 0 is under way before output begins, as with the design's engine; a song that ends
     // at once does not start.
@@ -169,7 +170,11 @@ const SongChannels* ChannelsOfSong(const Module& m) {
 }
 
 void VoicesStartedByHand() {
-    HandStarted = true;
+    HandStarted = (1 << VoiceCount) - 1;
+}
+
+void VoiceStartedByHand(int voice) {
+    HandStarted |= static_cast<uint8_t>(1 << voice);
 }
 
 void StartStandardVoice(int channel, int instrument, uint8_t note) {

@@ -37,6 +37,8 @@ extern std::atomic<uint8_t> PlayedChannels;
 
 // The sample test has written the four voices by hand: they sound from their start.
 void VoicesStartedByHand();
+// One voice written by hand (the jam): it alone starts again (a voice of no sample falls silent).
+void VoiceStartedByHand(int voice);
 
 // Sounds note (octave * 16 + semitone) of instrument on one channel from the sample's start, at
 // the next buffer (a note recorded while the song plays); the other channels play on.
