@@ -134,3 +134,33 @@ TEST_F(DirectoryTest, BackslashesAreHostPathsAndALetterWithAColonIsPartOfTheName
 }
 
 }  // namespace
+
+// A top folder (the browser's kept folder) is a root: no way up is listed or taken, a folder
+// inside it is entered as ever and lists its way back up.
+TEST_F(DirectoryTest, TheTopFolderIsARootThatNothingLeaves) {
+    const std::string before = platform::GetCurrentDir();
+    platform::SetTopDirectory(root_.string());
+    ASSERT_TRUE(platform::SetCurrentDir(root_.string()));
+    const auto dotNames = [&](const std::string& mask) {
+        std::set<std::string> names;
+        for (const auto& e : Find(mask, platform::AttrDirectory))
+            if (e.name == "." || e.name == "..") names.insert(e.name);
+        return names;
+    };
+    EXPECT_EQ(dotNames("*.*"), std::set<std::string>{});
+    EXPECT_EQ(dotNames("SONGS/*.*"), (std::set<std::string>{".", ".."}));
+    EXPECT_TRUE(Find("../*.*", platform::AttrDirectory).empty());
+    struct Case {
+        std::string path;
+        bool entered;
+    };
+    const Case cases[] = {
+        {"..", false}, {"/", false}, {root_.string() + "x", false}, {"SONGS", true},
+        {"..", true},  {"SONGS/../..", false}, {root_.string() + "/my.dir", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::SetCurrentDir(c.path), c.entered) << c.path;
+    EXPECT_EQ(std::filesystem::path(platform::GetCurrentDir()), root_ / "my.dir");
+    platform::SetTopDirectory("");
+    EXPECT_TRUE(platform::SetCurrentDir(".."));
+    EXPECT_TRUE(platform::SetCurrentDir(before));
+}

@@ -25,7 +25,7 @@ async function openSite({ webAudio = true } = {}) {
   });
   const page = context.pages()[0] || (await context.newPage());
   const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('pageerror', (e) => { errors.push(e.message); if (process.env.ORVANE_STACKS) console.log(e.stack); });
   if (!webAudio) {
     await page.addInitScript(() => { delete window.AudioContext; delete window.webkitAudioContext; });
   }

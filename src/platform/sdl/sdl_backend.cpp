@@ -265,6 +265,8 @@ void VideoSetMode(uint8_t mode) {
         sdl::ClosePictureWindow();
     }
 }
+// The window keeps its own title; closing it asks to save as Alt-X does.
+void ShowSongState(const std::string&, bool) {}
 void VideoWaitRetrace() {
     WaitUntil(M.nextPicture, false);
     PresentIfDue();

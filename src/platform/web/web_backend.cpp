@@ -16,6 +16,7 @@
 #include "platform/common/pc_keys.h"
 #include "platform/common/picture.h"
 #include "platform/console.h"
+#include "platform/directory.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/video.h"
@@ -45,6 +46,9 @@ EM_JS(void, PageWaitsForInput, (), {
 EM_JS(int, PageHasAudio, (), {
     return orvanePage.hasAudio() ? 1 : 0;
 });
+EM_JS(void, PageSongState, (const char* name, int unsaved), {
+    orvanePage.songState(UTF8ToString(name), unsaved);
+});
 // clang-format on
 
 namespace platform {
@@ -72,8 +76,9 @@ struct PageEvent {
     std::string path;       // Drop: the file put into the working folder
 };
 
-// The page's modifier bits.
-constexpr uint8_t ModShift = 1, ModCtrl = 2, ModAlt = 4, ModNumLock = 8;
+// The page's modifier bits. AltGr comes as a modifier of its own (on some hosts the page sees
+// it as Ctrl and Alt together): what it gives is a character, never a Ctrl or Alt key.
+constexpr uint8_t ModShift = 1, ModCtrl = 2, ModAlt = 4, ModNumLock = 8, ModAltGraph = 16;
 
 struct Machine {
     double nextPicture = 0;
@@ -91,6 +96,8 @@ struct Machine {
     uint8_t shownPalette[768] = {};
     bool everShown = false;
     uint8_t rgba[ScreenWidth * ScreenHeight * 4] = {};
+    std::string songName;
+    int songUnsaved = -1;
 };
 
 Machine M;
@@ -169,10 +176,12 @@ bool HandleKey(const PageEvent& ev) {
     }
     if (!ev.down) return true;
     detail::KeyModifiers mods;
-    mods.ctrl = (ev.mods & ModCtrl) != 0;
-    mods.alt = M.leftAlt || (M.rightAlt && !mods.ctrl);
+    const bool altGraph = (ev.mods & ModAltGraph) != 0;
+    mods.ctrl = (ev.mods & ModCtrl) != 0 && !altGraph;
+    mods.alt = !altGraph && (M.leftAlt || (M.rightAlt && !mods.ctrl));
     mods.shift = (ev.mods & ModShift) != 0;
     mods.numLock = (ev.mods & ModNumLock) != 0;
+    mods = web::WithSecondKeys(ev.key, mods);
     const char letter = (ev.character >= 'a' && ev.character <= 'z')   ? static_cast<char>(ev.character)
                         : (ev.character >= 'A' && ev.character <= 'Z') ? static_cast<char>(ev.character + 32)
                                                                        : 0;
@@ -263,6 +272,9 @@ void PlatformInit(const PlatformOptions&) {
     web::AudioReset();
     M.nextPicture = Now();
     detail::AudioCoreSetDeviceOpen(PageHasAudio() != 0);
+    // Only the page's folder is kept in the browser's storage: the program starts in it and
+    // goes nowhere above it.
+    SetTopDirectory(GetCurrentDir());
 }
 
 void PlatformShutdown() {
@@ -286,6 +298,13 @@ void VideoSetMode(uint8_t mode) {
     } else {
         PageShowPicture(0);
     }
+}
+
+void ShowSongState(const std::string& name, bool unsaved) {
+    if (name == M.songName && M.songUnsaved == (unsaved ? 1 : 0)) return;
+    M.songName = name;
+    M.songUnsaved = unsaved ? 1 : 0;
+    PageSongState(name.c_str(), M.songUnsaved);
 }
 
 void VideoWaitRetrace() {

@@ -7,9 +7,11 @@ orvane_warnings(orvane_web)
 set_target_properties(orvane_web PROPERTIES OUTPUT_NAME orvane SUFFIX .js
     RUNTIME_OUTPUT_DIRECTORY ${ORVANE_WEB_SITE})
 # Every wait sleeps under ASYNCIFY; the command tables are called through pointers, so indirect
-# calls stay instrumented. The headless backend's unwinds need exceptions everywhere.
+# calls stay instrumented. The headless backend's unwinds need exceptions everywhere. The stack
+# is given, as emscripten's default shrank from 5 MiB to 64 KiB over the releases, and its end
+# is watched so that an overrun is reported instead of corrupting memory.
 target_link_options(orvane_web PRIVATE
-    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sTOTAL_STACK=1048576 -sSTACK_OVERFLOW_CHECK=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_orvane_web_key,_orvane_web_mouse_move,_orvane_web_mouse_button,_orvane_web_drop,_orvane_web_shown_frame,_orvane_web_shown_palette,_orvane_web_audio_rate,_orvane_web_audio_started,_orvane_web_audio_render
     -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString
