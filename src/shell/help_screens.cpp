@@ -18,7 +18,12 @@ namespace {
 // to them and from the last of them back to page 0, while "Previous" on page 0 still shows
 // page 15, as it did before they came.
 constexpr int ReferencePageCount = 16;
+// The browser build has one page more: the keys the browser and the desktop take.
+#ifdef __EMSCRIPTEN__
+constexpr int PageCount = 19;
+#else
 constexpr int PageCount = 18;
+#endif
 constexpr int16_t LineX = 72;
 
 struct HelpLine {
@@ -47,9 +52,12 @@ constexpr std::array<std::string_view, PageCount> PageTitles = {
     "",                                 // 15
     "< AUTRES COMMANDES DE L'EDITEUR >", // 16
     "< AUTRES COMMANDES DES SAMPLES >", // 17
+#ifdef __EMSCRIPTEN__
+    "< IN THE BROWSER >",               // 18
+#endif
 };
 
-constexpr std::array<HelpLine, 115> HelpLines = {{
+constexpr std::array HelpLines = std::to_array<HelpLine>({
     { 0,  64, "<F2>/<F3> SAVE/LOAD THE MODULE"},
     { 0,  72, "        PRESS <F10> TO SELECT MASK"},
     { 0,  88, "<F4>    PLAY THE CURRENT MODULE"},
@@ -165,7 +173,17 @@ constexpr std::array<HelpLine, 115> HelpLines = {{
     {17, 104, "  <X> CUT       <C> COPY      <V> PASTE"},
     {17, 112, "  <K> CROP      <R> REVERSE"},
     {17, 120, "  <I> FADE IN   <O> FADE OUT  <N> NORMALISE"},
-}};
+#ifdef __EMSCRIPTEN__
+    {18,  64, "THE DESKTOP TAKES THE ALT-F KEYS, SO HERE"},
+    {18,  72, "<CTRL-SHIFT-F1>..<F10> ARE <ALT-F1>..<F10>:"},
+    {18,  80, "  <CTRL-SHIFT-F2>/<F3> SAVE/LOAD A SAMPLE"},
+    {18,  88, "  <CTRL-SHIFT-F4> BANK  <CTRL-SHIFT-F5> TEST"},
+    {18, 104, "<ALT-ENTER> FULL SCREEN: THERE EVERY KEY"},
+    {18, 112, "  COMES TO ORVANE (CTRL-W, ALT-F4 TOO),"},
+    {18, 120, "  HOLD <ESC> TO LEAVE IT"},
+    {18, 136, "THE PAGE WARNS BEFORE UNSAVED WORK IS LOST"},
+#endif
+});
 // clang-format on
 
 void DrawPage(int page) {

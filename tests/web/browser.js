@@ -12,8 +12,9 @@ const ChromiumFlags = ['--headless', '--disable-gpu', '--disable-quic', '--no-fi
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
   '--autoplay-policy=no-user-gesture-required'];
 
-// A new browser with an empty profile on the site; close() ends both.
-async function openSite({ webAudio = true } = {}) {
+// A new browser with an empty profile on the site; close() ends both. device: what playwright
+// takes to emulate a screen (viewport, deviceScaleFactor, isMobile, hasTouch).
+async function openSite({ webAudio = true, device = {} } = {}) {
   const { server, url } = await serveSite(Site);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'orvane-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -22,18 +23,20 @@ async function openSite({ webAudio = true } = {}) {
     args: ChromiumFlags,
     acceptDownloads: true,
     viewport: { width: 1000, height: 700 },
+    ...device,
   });
   const page = context.pages()[0] || (await context.newPage());
   const errors = [];
+  // ORVANE_STACKS=1 prints where in the program an error came from.
   page.on('pageerror', (e) => { errors.push(e.message); if (process.env.ORVANE_STACKS) console.log(e.stack); });
   if (!webAudio) {
     await page.addInitScript(() => { delete window.AudioContext; delete window.webkitAudioContext; });
   }
   return {
-    page, url, errors,
+    page, url, errors, context, server,
     async close() {
       await context.close();
-      server.close();
+      if (server.listening) server.close();
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };
@@ -43,8 +46,8 @@ const status = (page) => page.evaluate(() => ({ ...window.orvaneStatus }));
 
 // The site opened in a new browser, the program waiting for input as the native scripts'
 // first commands find it; for a suite's before().
-async function openedSite() {
-  const site = await openSite();
+async function openedSite(options) {
+  const site = await openSite(options);
   await site.page.goto(site.url);
   await site.page.waitForFunction(() => window.orvaneStatus.frames > 0 && window.orvaneStatus.inputWaits > 0);
   // Idle in its main loop: it has waited for input again since (it does every quarter second).

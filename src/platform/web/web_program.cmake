@@ -16,11 +16,23 @@ target_link_options(orvane_web PRIVATE
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_orvane_web_key,_orvane_web_mouse_move,_orvane_web_mouse_button,_orvane_web_drop,_orvane_web_shown_frame,_orvane_web_shown_palette,_orvane_web_audio_rate,_orvane_web_audio_started,_orvane_web_audio_render
     -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString
    )
-set(web_page_files index.html orvane_page.js)
+set(web_page_files index.html orvane_page.js orvane_worklet.js orvane_service_worker.js manifest.webmanifest)
 foreach(page_file ${web_page_files})
     configure_file(${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page/${page_file} ${ORVANE_WEB_SITE}/${page_file} COPYONLY)
 endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/examples/demo.mod ${ORVANE_WEB_SITE}/demo.mod COPYONLY)
+
+# The icons, drawn by a script; then a gzip and a brotli copy beside every file, for any static
+# server that sends them (./web.sh's does).
+find_program(ORVANE_PYTHON3 python3 REQUIRED)
+find_program(ORVANE_NODE NAMES node nodejs REQUIRED)
+add_custom_command(OUTPUT ${ORVANE_WEB_SITE}/icon.svg ${ORVANE_WEB_SITE}/icon-192.png ${ORVANE_WEB_SITE}/icon-512.png
+    COMMAND ${ORVANE_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page/make_icons.py ${ORVANE_WEB_SITE}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page/make_icons.py)
+add_custom_target(orvane_web_site ALL
+    COMMAND ${ORVANE_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/compress_site.js ${ORVANE_WEB_SITE}
+    DEPENDS orvane_web ${ORVANE_WEB_SITE}/icon.svg ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/compress_site.js
+    VERBATIM)
 
 # The replay tool under Node, on the headless backend: the same script must give the same
 # sound bytes as the native tool. CLI11 is a header library: only its folder is put in reach.
