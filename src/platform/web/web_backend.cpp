@@ -46,6 +46,10 @@ EM_JS(void, PageWaitsForInput, (), {
 EM_JS(int, PageHasAudio, (), {
     return orvanePage.hasAudio() ? 1 : 0;
 });
+// A sleep that the page's next key, click, touch or drop ends at once.
+EM_ASYNC_JS(void, PageSleep, (double ms), {
+    await orvanePage.sleep(ms);
+});
 EM_JS(void, PageSongState, (const char* name, int unsaved), {
     orvanePage.songState(UTF8ToString(name), unsaved);
 });
@@ -247,7 +251,8 @@ bool PumpPending() {
 }
 
 // Waits until the deadline, showing pictures when due; returns early on input if asked. Each
-// sleep is at most a picture long, so the page's events are taken within one.
+// sleep is at most a picture long and ends with the page's next event, so that a key is taken
+// at once.
 void WaitUntil(double deadline, bool returnOnInput) {
     for (;;) {
         // Only what came now ends the wait: a key already waiting means the program waits for
@@ -259,7 +264,7 @@ void WaitUntil(double deadline, bool returnOnInput) {
         const double now = Now();
         if (now >= deadline) return;
         const double until = std::min({deadline, M.nextPicture, now + PicturePeriodMs});
-        emscripten_sleep(static_cast<unsigned>(std::max(1.0, until - now)));
+        PageSleep(std::max(1.0, until - now));
     }
 }
 

@@ -13,7 +13,7 @@ set_target_properties(orvane_web PROPERTIES OUTPUT_NAME orvane SUFFIX .js
 target_link_options(orvane_web PRIVATE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sTOTAL_STACK=1048576 -sSTACK_OVERFLOW_CHECK=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_orvane_web_key,_orvane_web_mouse_move,_orvane_web_mouse_button,_orvane_web_drop,_orvane_web_shown_frame,_orvane_web_shown_palette,_orvane_web_audio_rate,_orvane_web_audio_started,_orvane_web_audio_render
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_orvane_web_key,_orvane_web_mouse_move,_orvane_web_mouse_button,_orvane_web_drop,_orvane_web_shown_frame,_orvane_web_shown_palette,_orvane_web_audio_rate,_orvane_web_audio_started,_orvane_web_audio_render,_orvane_web_audio_playing,_orvane_web_audio_changes
     -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString
    )
 set(web_page_files index.html orvane_page.js orvane_worklet.js orvane_service_worker.js manifest.webmanifest)

@@ -28,6 +28,12 @@ let syncAgain = false;
 let unsaved = false;     // the song differs from the file it was last saved in
 let running = false;     // the program takes events
 const earlyFiles = [];   // picked or dropped before the program ran
+let wakeProgram = null;  // ends the program's sleep
+
+// The program's sleep is cut short by the page's next event, so that it takes a key at once.
+function wake() {
+  if (wakeProgram) wakeProgram();
+}
 const errorLines = [];   // what the program said on its error stream
 
 function say(text) {
@@ -173,6 +179,19 @@ const orvanePage = {
       say('ORVANE has ended. Reload the page to start again.');
     }
   },
+  sleep(ms) {
+    return new Promise((resolve) => {
+      const timer = setTimeout(() => {
+        wakeProgram = null;
+        resolve();
+      }, ms);
+      wakeProgram = () => {
+        clearTimeout(timer);
+        wakeProgram = null;
+        resolve();
+      };
+    });
+  },
   songState(name, changed) {
     unsaved = changed !== 0;
     const title = name.trim();
@@ -247,7 +266,7 @@ async function resampled(channels, rate) {
 // the worklet's queue, so that a key's sound comes at once; once it sounds the page renders a
 // fifth of a second ahead, so that the page's own work (or the browser's) leaves no gap.
 
-const QuietAheadMs = 4;
+const QuietAheadMs = 3;
 const SoundingAheadMs = 200;
 const ChunkFrames = 128;  // one quantum of the worklet
 
@@ -280,8 +299,10 @@ function audibleCount(levels) {
 function startWorklet() {
   const node = new AudioWorkletNode(audio, 'orvane-sound', { numberOfInputs: 0, outputChannelCount: [1] });
   let sent = 0;                // samples sent to the worklet
-  let silentSince = -Infinity; // samples sent when the stream last fell silent
+  let dropped = 0;             // samples sent before the last flush (the worklet drops them)
+  let silentFrom = -Infinity;  // samples sent when the stream last fell silent
   let sounding = false;
+  let changes = Module._orvane_web_audio_changes();
   const aheadFrames = (ms) => Math.ceil(audio.sampleRate * ms / 1000);
   orvaneStatus.audioPath = 'worklet';
   node.port.onmessage = (e) => {
@@ -296,9 +317,18 @@ function startWorklet() {
     }
     orvaneStatus.audioGapMs = (m.longestGap || 0) / audio.sampleRate * 1000;
     orvaneStatus.audioGapFrames = m.gapFrames || 0;
-    // Rendered ahead: as little as the stream needs, more while it sounds.
     for (;;) {
-      const ahead = sent - m.taken;
+      // The program started or stopped a sound: what waits in the queue is out of date (a
+      // stop is heard at once, a start does not wait behind the old stream).
+      const now = Module._orvane_web_audio_changes();
+      if (now !== changes) {
+        changes = now;
+        node.port.postMessage({ flush: true });
+        dropped = sent;
+        sounding = false;
+      }
+      // Rendered ahead: as little as a silent stream needs, more while it sounds.
+      const ahead = sent - Math.max(m.taken, dropped);
       if (ahead >= aheadFrames(sounding ? SoundingAheadMs : QuietAheadMs)) break;
       const ptr = Module._orvane_web_audio_render(ChunkFrames);
       const levels = HEAP16.subarray(ptr >> 1, (ptr >> 1) + ChunkFrames);
@@ -307,11 +337,11 @@ function startWorklet() {
       const audible = audibleCount(levels);
       if (audible > 0) {
         sounding = true;
-        silentSince = -Infinity;
+        silentFrom = -Infinity;
       } else if (sounding) {
-        if (silentSince < 0) silentSince = sent;
-        // A second of silence: the song has stopped.
-        if (sent - silentSince > audio.sampleRate) sounding = false;
+        if (silentFrom < 0) silentFrom = sent;
+        // A tenth of a second of silence: the sound has ended, the next key's comes quickly.
+        if (sent - silentFrom > aheadFrames(100)) sounding = false;
       }
       node.port.postMessage({ samples, sounding }, [samples.buffer]);
       sent += ChunkFrames;
@@ -372,6 +402,7 @@ function sendKey(e, down) {
   }
   Module.ccall('orvane_web_key', null, ['string', 'number', 'number', 'number'],
                [e.code, down ? 1 : 0, modifierBits(e), character]);
+  wake();
 }
 
 // In full screen the page asks for every key, Escape and the browser's own (Ctrl-W, Alt-F4)
@@ -426,12 +457,14 @@ function listenToMouse() {
     e.preventDefault();
     const [x, y] = picturePoint(e);
     Module._orvane_web_mouse_button(e.button, 1, x, y);
+    wake();
     canvas.focus();
     startAudio();
   });
   window.addEventListener('mouseup', (e) => {
     const [x, y] = picturePoint(e);
     Module._orvane_web_mouse_button(e.button, 0, x, y);
+    wake();
   });
   // A finger on the picture is the left button there; the page does not scroll or zoom under it.
   const touch = (down) => (e) => {
@@ -441,6 +474,7 @@ function listenToMouse() {
     const [x, y] = picturePoint(t);
     Module._orvane_web_mouse_move(x, y);
     if (down !== null) Module._orvane_web_mouse_button(0, down, x, y);
+    wake();
     if (down) startAudio();
   };
   canvas.addEventListener('touchstart', touch(1), { passive: false });
@@ -460,6 +494,7 @@ function listenToMouse() {
         Module.ccall('orvane_web_key', null, ['string', 'number', 'number', 'number'],
                      [code, down, shift, character]);
       }
+      wake();
       canvas.focus();
     });
   }
@@ -480,6 +515,7 @@ async function putInFolder(file) {
   FS.writeFile(path, bytes);
   syncFolder();
   Module.ccall('orvane_web_drop', null, ['string'], [path]);
+  wake();
 }
 
 function listenToFiles() {

@@ -15,7 +15,19 @@ class OrvaneSound extends AudioWorkletProcessor {
     this.sounding = false;  // the last chunk taken was part of a sounding stretch
     this.silentFor = 1e9;   // samples at zero since the last sound
     this.started = false;  // the page is told when the first quantum plays
-    this.port.onmessage = (e) => this.chunks.push(e.data);
+    this.port.onmessage = (e) => {
+      if (e.data.flush) {
+        // What was queued counts as taken: the page goes on from what it sent.
+        for (const chunk of this.chunks) this.taken += chunk.samples.length;
+        this.taken -= this.at;
+        this.chunks = [];
+        this.at = 0;
+        this.sounding = false;
+        this.gap = 0;
+      } else {
+        this.chunks.push(e.data);
+      }
+    };
   }
 
   process(inputs, outputs) {
