@@ -203,11 +203,11 @@ describe('saving', () => {
     const native = nativeShots(['move 300 150', 'key f2', 'wait 2', 'shot saveas.png', 'key enter', 'wait 3',
                                 'shot saved.png']);
     // The page's folder is the top: its listing is the native one without the way up, "<..>"
-    // on the line below DEMO.MOD.
+    // on the line below DEMO.MOD (white on the list's black).
     const listed = Uint8Array.from(native['saveas.png']);
     let wayUp = 0;
-    for (let y = 73; y <= 81; y++) {
-      for (let x = 98; x <= 160; x++) {
+    for (let y = 74; y <= 80; y++) {
+      for (let x = 120; x <= 138; x++) {
         if (listed[y * 320 + x] === 15) { listed[y * 320 + x] = 0; wayUp++; }
       }
     }
