@@ -338,7 +338,9 @@ describe('offline and installable', () => {
       await page.waitForFunction(() => window.orvaneStatus.frames > 0);
       await page.evaluate(() => navigator.serviceWorker.ready);
       await page.waitForTimeout(6000);  // the folder goes to the browser's storage every 5 s
-      assert.ok(fetched.includes('/demo.mod'));
+      assert.ok(fetched.includes('/demo.delta'));
+      const kept = Buffer.from(await page.evaluate(() => window.orvaneTest.readFile('DEMO.MOD')));
+      assert.ok(kept.equals(Demo), 'the demo song in the folder is the example, byte for byte');
       fetched.length = 0;
       // No network, and no server either.
       await site.context.setOffline(true);
@@ -348,7 +350,7 @@ describe('offline and installable', () => {
       await page.waitForFunction(() => window.orvaneStatus.frames > 0 && window.orvaneStatus.inputWaits > 2);
       const native = nativeShots(['shot first.png']);
       assert.equal(await settleOn(page, native['first.png']), 0);
-      assert.ok(!fetched.includes('/demo.mod'), 'the demo song comes from the folder');
+      assert.ok(!fetched.includes('/demo.delta'), 'the demo song comes from the folder');
       assert.deepEqual(site.errors, []);
     } finally {
       await site.close();
@@ -385,7 +387,7 @@ describe('offline and installable', () => {
   test('each file is sent compressed to a browser that takes it, and whole to one that does not', async () => {
     const site = await openSite();
     try {
-      for (const name of ['orvane.wasm', 'orvane.js', 'demo.mod', 'index.html']) {
+      for (const name of ['orvane.wasm', 'orvane.js', 'demo.delta', 'index.html']) {
         const plain = fs.readFileSync(path.join(require('./browser.js').Site, name));
         for (const coding of ['br', 'gzip', 'identity']) {
           const answer = await fetch(site.url + name, { headers: { 'Accept-Encoding': coding } });

@@ -11,7 +11,7 @@ const path = require('node:path');
 const Types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.wasm': 'application/wasm',
   '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml', '.png': 'image/png',
-  '.mod': 'application/octet-stream',
+  '.mod': 'application/octet-stream', '.delta': 'application/octet-stream',
 };
 
 function isFile(file) {

@@ -13,7 +13,7 @@ set_target_properties(orvane_web PROPERTIES OUTPUT_NAME orvane SUFFIX .js
 # is given, as emscripten's default shrank from 5 MiB to 64 KiB over the releases, and its end
 # is watched so that an overrun is reported instead of corrupting memory.
 target_link_options(orvane_web PRIVATE
-    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=@${CMAKE_CURRENT_SOURCE_DIR}/platform/web/never_sleeps.txt" -sTOTAL_STACK=1048576 -sSTACK_OVERFLOW_CHECK=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+    -sMALLOC=emmalloc -sSUPPORT_LONGJMP=0 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=@${CMAKE_CURRENT_SOURCE_DIR}/platform/web/never_sleeps.txt" -sTOTAL_STACK=1048576 -sSTACK_OVERFLOW_CHECK=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_orvane_web_key,_orvane_web_mouse_move,_orvane_web_mouse_button,_orvane_web_drop,_orvane_web_shown_frame,_orvane_web_shown_palette,_orvane_web_audio_rate,_orvane_web_audio_started,_orvane_web_audio_render,_orvane_web_audio_playing,_orvane_web_audio_changes
     -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString
@@ -22,7 +22,6 @@ set(web_page_files index.html orvane_page.js orvane_worklet.js orvane_service_wo
 foreach(page_file ${web_page_files})
     configure_file(${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page/${page_file} ${ORVANE_WEB_SITE}/${page_file} COPYONLY)
 endforeach()
-configure_file(${CMAKE_SOURCE_DIR}/examples/demo.mod ${ORVANE_WEB_SITE}/demo.mod COPYONLY)
 
 # The icons, drawn by a script; then a gzip and a brotli copy beside every file, for any static
 # server that sends them (./web.sh's does).
@@ -31,9 +30,15 @@ find_program(ORVANE_NODE NAMES node nodejs REQUIRED)
 add_custom_command(OUTPUT ${ORVANE_WEB_SITE}/icon.svg ${ORVANE_WEB_SITE}/icon-192.png ${ORVANE_WEB_SITE}/icon-512.png
     COMMAND ${ORVANE_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page/make_icons.py ${ORVANE_WEB_SITE}
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page/make_icons.py)
+# The demo song as differences of its bytes (platform/web/delta_song.js).
+add_custom_command(OUTPUT ${ORVANE_WEB_SITE}/demo.delta
+    COMMAND ${ORVANE_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/delta_song.js ${CMAKE_SOURCE_DIR}/examples/demo.mod
+        ${ORVANE_WEB_SITE}/demo.delta
+    DEPENDS ${CMAKE_SOURCE_DIR}/examples/demo.mod ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/delta_song.js)
 add_custom_target(orvane_web_site ALL
     COMMAND ${ORVANE_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/compress_site.js ${ORVANE_WEB_SITE}
-    DEPENDS orvane_web ${ORVANE_WEB_SITE}/icon.svg ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/compress_site.js
+    DEPENDS orvane_web ${ORVANE_WEB_SITE}/icon.svg ${ORVANE_WEB_SITE}/demo.delta
+        ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/compress_site.js
     VERBATIM)
 
 # A copy of a library of the program built with C++ exceptions, for the replay tool: the

@@ -611,9 +611,12 @@ function start() {
         // The demo song is put in the folder the first time only: it is fetched only then.
         if (!FS.analyzePath(Folder + '/' + DemoName).exists) {
           try {
-            const demo = await fetch('demo.mod');
+            const demo = await fetch('demo.delta');
             if (demo.ok) {
-              FS.writeFile(Folder + '/' + DemoName, new Uint8Array(await demo.arrayBuffer()));
+              // Each byte is its difference to the one before (it compresses better so).
+              const bytes = new Uint8Array(await demo.arrayBuffer());
+              for (let i = 1; i < bytes.length; i++) bytes[i] = (bytes[i] + bytes[i - 1]) & 255;
+              FS.writeFile(Folder + '/' + DemoName, bytes);
               syncFolder();
             }
           } catch (e) {
