@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks by hand that the suite passes on a machine that has nothing installed yet: for each
 # Debian release named (default: trixie bookworm) it makes a fresh root with mmdebstrap, puts a
-# clean clone of the committed tree in it and runs ./run.sh, then ./test.sh --clang (as CI
-# does) there under chroot; they install what they need from the Debian mirror. Needs root,
-# mmdebstrap and git; takes a while.
+# clean clone of the committed tree in it and runs ./run.sh, then ./test.sh --clang and the
+# browser tests (as CI does: ./web.sh --build, then tests/web/run.sh in headless Chromium) there
+# under chroot; they install what they need from the Debian mirror (and playwright-core from
+# npm). Needs root, mmdebstrap and git; takes a while.
 # Usage: scripts/check-fresh-root.sh [RELEASE ...]
 #   KEEP_ROOT=1 keeps the roots (in /tmp/orvane-root-RELEASE.*) to look around afterwards.
 #   CMAKE_BUILD_PARALLEL_LEVEL=N limits the build jobs in the root (default: all cores).
@@ -85,6 +86,15 @@ for release in "${releases[@]}"; do
         results+=("$release: ./test.sh --clang passed in $((SECONDS - start)) s (GCC $(chroot "$root" g++ -dumpfullversion 2>/dev/null), $(chroot "$root" clang++ --version 2>/dev/null | head -1))")
     else
         results+=("$release: ./test.sh --clang FAILED after $((SECONDS - start)) s (see $log)")
+        failures=$((failures + 1))
+        tail -30 "$log"
+    fi
+    echo "== $release: ./web.sh --build and the browser tests in the fresh root"
+    start=$SECONDS
+    if "${in_root[@]}" /bin/bash -c 'cd /orvane && ./web.sh --build && tests/web/run.sh' >>"$log" 2>&1; then
+        results+=("$release: the site built and the browser tests passed in $((SECONDS - start)) s ($(chroot "$root" emcc --version 2>/dev/null | head -1 | sed 's/ (.*//'), $(chroot "$root" chromium --version 2>/dev/null))")
+    else
+        results+=("$release: the site or the browser tests FAILED after $((SECONDS - start)) s (see $log)")
         failures=$((failures + 1))
         tail -30 "$log"
     fi
