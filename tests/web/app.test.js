@@ -297,6 +297,8 @@ describe('screens', () => {
       await page.waitForTimeout(2000);
       const later = await status(page);
       assert.equal(later.drawn - idle.drawn, 0, 'pictures drawn while idle');
+      // Nor does the program wake for each picture: only for its idle round, four times a second.
+      assert.ok(later.frames - idle.frames <= 12, `${later.frames - idle.frames} pictures in 2 s`);
       await page.keyboard.press('F4');
       await page.waitForTimeout(500);
       const playing = await status(page);

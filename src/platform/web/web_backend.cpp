@@ -263,7 +263,10 @@ void WaitUntil(double deadline, bool returnOnInput) {
         if (input && returnOnInput) return;
         const double now = Now();
         if (now >= deadline) return;
-        const double until = std::min({deadline, M.nextPicture, now + PicturePeriodMs});
+        // Waiting for input with the picture shown and nothing held back, there is nothing to
+        // show until the page's next event (which ends the sleep): no picture is due meanwhile.
+        const bool idle = returnOnInput && M.events.empty() && PictureShown();
+        const double until = idle ? deadline : std::min({deadline, M.nextPicture, now + PicturePeriodMs});
         PageSleep(std::max(1.0, until - now));
     }
 }
