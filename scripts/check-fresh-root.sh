@@ -92,7 +92,7 @@ for release in "${releases[@]}"; do
     echo "== $release: ./web.sh --build and the browser tests in the fresh root"
     start=$SECONDS
     if "${in_root[@]}" /bin/bash -c 'cd /orvane && ./web.sh --build && tests/web/run.sh' >>"$log" 2>&1; then
-        results+=("$release: the site built and the browser tests passed in $((SECONDS - start)) s ($(chroot "$root" emcc --version 2>/dev/null | head -1 | sed 's/ (.*//'), $(chroot "$root" chromium --version 2>/dev/null))")
+        results+=("$release: the site built and the browser tests passed in $((SECONDS - start)) s (emscripten $(chroot "$root" emcc --version 2>/dev/null | head -1 | grep -o '[0-9]*\.[0-9]*\.[0-9]*' | head -1), $(chroot "$root" chromium --version 2>/dev/null))")
     else
         results+=("$release: the site or the browser tests FAILED after $((SECONDS - start)) s (see $log)")
         failures=$((failures + 1))
