@@ -99,6 +99,23 @@ describe('sound in the audio worklet', () => {
     });
   });
 
+  test('the page says that sound starts with the first key, until it does', async () => {
+    const site = await openSite({ soundBeforeKey: false });
+    try {
+      const page = site.page;
+      await page.goto(site.url);
+      await page.waitForFunction(() => window.orvaneStatus.frames > 0);
+      await page.waitForTimeout(300);
+      assert.equal(await page.locator('#line').textContent(), 'Sound starts with the first key or click.');
+      assert.equal((await status(page)).audioRateHz, 0);
+      await page.keyboard.press('F1');
+      await page.waitForFunction(() => window.orvaneStatus.audioRateHz > 0);
+      assert.equal(await page.locator('#line').textContent(), '');
+    } finally {
+      await site.close();
+    }
+  });
+
   test('without audio worklets the older node plays, and the page says so in one line', async () => {
     const site = await openSite();
     try {

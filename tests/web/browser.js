@@ -14,7 +14,9 @@ const ChromiumFlags = ['--headless', '--disable-gpu', '--disable-quic', '--no-fi
 
 // A new browser with an empty profile on the site; close() ends both. device: what playwright
 // takes to emulate a screen (viewport, deviceScaleFactor, isMobile, hasTouch).
-async function openSite({ webAudio = true, device = {} } = {}) {
+// soundBeforeKey false: the page's sound waits for its first key or click, as a browser's rule
+// has it (the tests' browser lets it sound at once, and counts its first load as a gesture).
+async function openSite({ webAudio = true, device = {}, soundBeforeKey = true } = {}) {
   const { server, url } = await serveSite(Site);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'orvane-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -29,6 +31,20 @@ async function openSite({ webAudio = true, device = {} } = {}) {
   const errors = [];
   // ORVANE_STACKS=1 prints where in the program an error came from.
   page.on('pageerror', (e) => { errors.push(e.message); if (process.env.ORVANE_STACKS) console.log(e.stack); });
+  if (!soundBeforeKey) {
+    await page.addInitScript(() => {
+      let gesture = false;
+      for (const kind of ['keydown', 'mousedown', 'touchstart']) window.addEventListener(kind, () => { gesture = true; }, true);
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real {
+        constructor(options) {
+          super(options);
+          this.suspend();
+        }
+        resume() { return gesture ? super.resume() : Promise.resolve(); }
+      };
+    });
+  }
   if (!webAudio) {
     await page.addInitScript(() => { delete window.AudioContext; delete window.webkitAudioContext; });
   }

@@ -29,6 +29,7 @@ let unsaved = false;     // the song differs from the file it was last saved in
 let running = false;     // the program takes events
 const earlyFiles = [];   // picked or dropped before the program ran
 let wakeProgram = null;  // ends the program's sleep
+const SoundNote = 'Sound starts with the first key or click.';
 
 // The program's sleep is cut short by the page's next event, so that it takes a key at once.
 function wake() {
@@ -157,7 +158,7 @@ const orvanePage = {
     if (orvaneStatus.frames === 0) {
       orvaneStatus.firstPictureMs = performance.now();
       document.body.classList.remove('loading');
-      if (!audio || audio.state !== 'running') say('Sound starts with the first key or click.');
+      if (orvaneStatus.audioRateHz === 0 && !line.textContent) say(SoundNote);
     }
     orvaneStatus.frames++;
   },
@@ -174,6 +175,7 @@ const orvanePage = {
     document.body.classList.remove('loading');
     // A start that failed (a bad ?engine=, say) says why on the page, not only in the console.
     if (code !== 0 && errorLines.length > 0) {
+      document.body.classList.add('failed');
       say('ORVANE could not start: ' + errorLines.join(' ') + ' Check the page\'s address and reload.');
     } else {
       say('ORVANE has ended. Reload the page to start again.');
@@ -310,6 +312,7 @@ function startWorklet() {
     if (m.started) {
       Module._orvane_web_audio_started(audio.sampleRate);
       orvaneStatus.audioRateHz = audio.sampleRate;
+      if (line.textContent === SoundNote) say('');
     }
     if (m.soundAt >= 0 && orvaneStatus.keyAudioTime >= 0) {
       orvaneStatus.keyToSoundMs = (m.soundAt - orvaneStatus.keyAudioTime) * 1000;
@@ -596,6 +599,7 @@ function start() {
   const engine = new URLSearchParams(location.search).get('engine');
   if (engine !== null && engine !== 'design' && engine !== 'standard') {
     document.body.classList.remove('loading');
+    document.body.classList.add('failed');
     say(`ORVANE could not start: ?engine= takes design or standard, not '${engine}'. ` +
         'Check the page\'s address and reload.');
     orvaneStatus.ended = 2;
