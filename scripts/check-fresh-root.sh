@@ -52,12 +52,16 @@ for release in "${releases[@]}"; do
     # The committed tree only, as CI sees it.
     git clone -q --no-hardlinks "$repo" "$root/orvane"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
+    # The root trusts the certificate authorities the host trusts (a network that answers for
+    # the npm registry with a certificate of its own, say).
+    [[ -f /etc/ssl/certs/ca-certificates.crt ]] && cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/host-ca-certificates.crt"
     bind /proc "$root/proc"
     bind /sys "$root/sys"
     bind /dev "$root/dev"
     bind /dev/pts "$root/dev/pts"
     mkdir -p "$root/dev/shm"
     in_root=(chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb
+             NODE_EXTRA_CA_CERTS=/etc/ssl/host-ca-certificates.crt
              CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}")
     # ./run.sh first: it installs only what the program needs, builds it and starts it (here
     # without a display or a sound card, ended once it has run for a few seconds).
