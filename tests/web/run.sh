@@ -43,6 +43,9 @@ if ! npm ci --no-audit --no-fund >npm-ci.log 2>&1; then
          "the lines above say why; the whole output is in tests/web/npm-ci.log." >&2
     if grep -qiE 'ENOTFOUND|ECONNREFUSED|ETIMEDOUT|EAI_AGAIN|network' npm-ci.log; then
         echo "tests/web/run.sh: the registry could not be reached: check the network or npm's registry setting." >&2
+    elif grep -qiE 'CERT|certificate' npm-ci.log; then
+        echo "tests/web/run.sh: the registry's certificate is not trusted here: give npm the authority" \
+             "that signed it (NODE_EXTRA_CA_CERTS=FILE, or npm config set cafile FILE)." >&2
     elif grep -qiE 'EBADENGINE|Unsupported engine|requires node' npm-ci.log; then
         echo "tests/web/run.sh: this Node.js is too old for playwright-core; it needs Node.js 18 or newer." >&2
     elif grep -qiE 'EACCES|EPERM' npm-ci.log; then
