@@ -54,6 +54,7 @@ function fitCanvas() {
 }
 
 function syncFolder() {
+  if (typeof FS === 'undefined') return;  // the program is still loading: nothing to keep yet
   if (syncing) { syncAgain = true; return; }
   syncing = true;
   FS.syncfs(false, (error) => {
