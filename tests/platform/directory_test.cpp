@@ -154,10 +154,13 @@ TEST_F(DirectoryTest, TheTopFolderIsARootThatNothingLeaves) {
         std::string path;
         bool entered;
     };
+    // In turn, from the top: each case starts where the one before left.
+    // clang-format off
     const Case cases[] = {
         {"..", false}, {"/", false}, {root_.string() + "x", false}, {"SONGS", true},
         {"..", true},  {"SONGS/../..", false}, {root_.string() + "/my.dir", true},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(platform::SetCurrentDir(c.path), c.entered) << c.path;
     EXPECT_EQ(std::filesystem::path(platform::GetCurrentDir()), root_ / "my.dir");
     platform::SetTopDirectory("");

@@ -29,8 +29,8 @@ bool IsTop(const fs::path& folder) {
 bool InsideTop(const fs::path& folder) {
     if (TopDirectory.empty()) return true;
     const fs::path whole = Resolved(folder);
-    const auto [topEnd, wholeAt] = std::mismatch(TopDirectory.begin(), TopDirectory.end(), whole.begin(), whole.end());
-    return topEnd == TopDirectory.end();
+    return std::mismatch(TopDirectory.begin(), TopDirectory.end(), whole.begin(), whole.end()).first ==
+           TopDirectory.end();
 }
 
 char Upper(char c) {
