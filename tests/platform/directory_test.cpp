@@ -6,6 +6,8 @@
 #include <fstream>
 #include <set>
 
+#include "platform/safe_file.h"
+
 namespace {
 
 TEST(DosMask, MatchesAsDosDoes) {
@@ -163,6 +165,15 @@ TEST_F(DirectoryTest, TheTopFolderIsARootThatNothingLeaves) {
     // clang-format on
     for (const Case& c : cases) EXPECT_EQ(platform::SetCurrentDir(c.path), c.entered) << c.path;
     EXPECT_EQ(std::filesystem::path(platform::GetCurrentDir()), root_ / "my.dir");
+    // Nothing is written outside it either: the safe-write path refuses before it begins.
+    for (const auto& [path, opened] :
+         {std::pair{root_ / "my.dir" / "IN.MOD", true}, std::pair{root_ / "SONGS" / "IN.MOD", true},
+          std::pair{root_.parent_path() / "OUT.MOD", false}}) {
+        platform::SafeFile file;
+        EXPECT_EQ(platform::SafeOpen(file, path.string(), platform::Durability::Durable), opened) << path;
+        platform::SafeAbort(file);
+    }
+    EXPECT_FALSE(std::filesystem::exists(root_.parent_path() / "OUT.MOD"));
     platform::SetTopDirectory("");
     EXPECT_TRUE(platform::SetCurrentDir(".."));
     EXPECT_TRUE(platform::SetCurrentDir(before));

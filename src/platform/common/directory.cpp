@@ -246,6 +246,10 @@ bool SetCurrentDir(const std::string& path) {
     return !ec;
 }
 
+bool InTopDirectory(const std::string& hostFolder) {
+    return InsideTop(hostFolder);
+}
+
 void SetTopDirectory(const std::string& hostPath) {
     TopDirectory = hostPath.empty() ? fs::path() : Resolved(hostPath);
 }
