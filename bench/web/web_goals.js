@@ -98,7 +98,9 @@ async function keyToSound(page, times) {
     result.keyToSoundMsDesign = await keyToSound(page, 7);
     const idle = await status(page);
     await page.waitForTimeout(5000);
-    result.drawnWhileIdle5s = (await status(page)).drawn - idle.drawn;
+    const idleEnd = await status(page);
+    result.drawnWhileIdle5s = idleEnd.drawn - idle.drawn;
+    result.picturesWhileIdle5s = idleEnd.frames - idle.frames;
 
     await page.keyboard.press('F4');
     await page.waitForTimeout(1000);
