@@ -491,12 +491,9 @@ function listenToMouse() {
       startAudio();
       if (!running) return;
       if (audio) orvaneStatus.keyAudioTime = audio.currentTime;
-      const code = button.dataset.code;
-      const shift = button.dataset.shift ? 1 : 0;
-      const character = code === 'Escape' ? 27 : 0;
       for (const down of [1, 0]) {
         Module.ccall('orvane_web_key', null, ['string', 'number', 'number', 'number'],
-                     [code, down, shift, character]);
+                     [button.dataset.code, down, 0, 0]);
       }
       wake();
       canvas.focus();
