@@ -2,7 +2,8 @@
 # Installs what is missing (Debian packages only), builds ORVANE for the browser into
 # build-web/ and serves the static site it leaves in build-web/site/:
 #   ./web.sh [--port N] [--build]
-# --build only builds; any static web server can host build-web/site/.
+# --build only builds; any static web server can host build-web/site/ (README.md: "In the
+# browser" says what it should send).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 port=8080
@@ -43,5 +44,4 @@ if ! (
 fi
 echo "web.sh: the site is in build-web/site/"
 [[ $serve -eq 1 ]] || exit 0
-echo "web.sh: serving on http://127.0.0.1:$port/ (Ctrl-C stops)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$here/build-web/site"
+exec node "$here/src/platform/web/serve_site.js" "$here/build-web/site" "$port"

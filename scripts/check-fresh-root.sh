@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Checks by hand that the suite passes on a machine that has nothing installed yet: for each
 # Debian release named (default: trixie bookworm) it makes a fresh root with mmdebstrap, puts a
-# clean clone of the committed tree in it and runs ./run.sh, then ./test.sh --clang (as CI
-# does) there under chroot; they install what they need from the Debian mirror. Then it builds
-# the Debian package there (packaging/check-package.sh, which checks it too) and installs it
-# with apt in a second fresh root that has nothing of the build: `orvane --version`, renders of
-# the installed demo song, the tracker started headless, and `apt remove`. Needs root; installs
-# mmdebstrap and git when they are missing; takes a while.
+# clean clone of the committed tree in it and runs ./run.sh, then ./test.sh --clang and the
+# browser tests (as CI does: ./web.sh --build, then tests/web/run.sh in headless Chromium) there
+# under chroot; they install what they need from the Debian mirror (and playwright-core from
+# npm). Then it builds the Debian package there (packaging/check-package.sh, which checks it
+# too) and installs it with apt in a second fresh root that has nothing of the build:
+# `orvane --version`, renders of the installed demo song, the tracker started headless, and
+# `apt remove`. Needs root; installs mmdebstrap and git when they are missing; takes a while.
 # Usage: scripts/check-fresh-root.sh [--package-only] [RELEASE ...]
-#   --package-only: the package's steps alone, without ./run.sh and ./test.sh --clang.
+#   --package-only: the package's steps alone, without ./run.sh, ./test.sh --clang and the
+#   browser tests.
 #   KEEP_ROOT=1 keeps the roots (in /tmp/orvane-root-RELEASE.*) to look around afterwards.
 #   CMAKE_BUILD_PARALLEL_LEVEL=N limits the build jobs in the root (default: all cores).
 set -euo pipefail
@@ -66,12 +68,16 @@ for release in "${releases[@]}"; do
     # The committed tree only, as CI sees it.
     git clone -q --no-hardlinks "$repo" "$root/orvane"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
+    # The root trusts the certificate authorities the host trusts (a network that answers for
+    # the npm registry with a certificate of its own, say).
+    [[ -f /etc/ssl/certs/ca-certificates.crt ]] && cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/host-ca-certificates.crt"
     bind /proc "$root/proc"
     bind /sys "$root/sys"
     bind /dev "$root/dev"
     bind /dev/pts "$root/dev/pts"
     mkdir -p "$root/dev/shm"
     in_root=(chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb
+             NODE_EXTRA_CA_CERTS=/etc/ssl/host-ca-certificates.crt
              CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}")
     if [[ $package_only -eq 0 ]]; then
     # ./run.sh first: it installs only what the program needs, builds it and starts it (here
@@ -101,6 +107,15 @@ for release in "${releases[@]}"; do
         results+=("$release: ./test.sh --clang passed in $((SECONDS - start)) s (GCC $(chroot "$root" g++ -dumpfullversion 2>/dev/null), $(chroot "$root" clang++ --version 2>/dev/null | head -1))")
     else
         results+=("$release: ./test.sh --clang FAILED after $((SECONDS - start)) s (see $log)")
+        failures=$((failures + 1))
+        tail -30 "$log"
+    fi
+    echo "== $release: ./web.sh --build and the browser tests in the fresh root"
+    start=$SECONDS
+    if "${in_root[@]}" /bin/bash -c 'cd /orvane && ./web.sh --build && tests/web/run.sh' >>"$log" 2>&1; then
+        results+=("$release: the site built and the browser tests passed in $((SECONDS - start)) s (emscripten $(chroot "$root" emcc --version 2>/dev/null | head -1 | grep -o '[0-9]*\.[0-9]*\.[0-9]*' | head -1), $(chroot "$root" chromium --version 2>/dev/null))")
+    else
+        results+=("$release: the site or the browser tests FAILED after $((SECONDS - start)) s (see $log)")
         failures=$((failures + 1))
         tail -30 "$log"
     fi

@@ -20,12 +20,14 @@ bool OpenForReading(FileCursor& f, const std::string& hostPath, uint64_t maxByte
     f.ioResult = 0;
     std::FILE* file = platform::OpenRegularForReading(hostPath);
     if (file == nullptr) return false;
+    // Read straight into the vector, a chunk at a time: a chunk buffer on the stack would take
+    // all of a small stack (emscripten's default is 64 KiB) and overrun it unseen.
     std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
+    constexpr size_t ChunkBytes = 65536;
     bool failed = false;
     const uint64_t limit = maxBytes < MaxFileBytes ? maxBytes : MaxFileBytes;
     for (;;) {
-        const size_t want = static_cast<size_t>(std::min<uint64_t>(sizeof chunk, limit - bytes.size()));
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(ChunkBytes, limit - bytes.size()));
         if (want == 0) {
             // Only a file that may be read whole is refused for its length.
             if (limit == MaxFileBytes && std::fgetc(file) != EOF) {
@@ -34,8 +36,10 @@ bool OpenForReading(FileCursor& f, const std::string& hostPath, uint64_t maxByte
             }
             break;
         }
-        const size_t got = std::fread(chunk, 1, want, file);
-        bytes.insert(bytes.end(), chunk, chunk + got);
+        const size_t before = bytes.size();
+        bytes.resize(before + want);
+        const size_t got = std::fread(bytes.data() + before, 1, want, file);
+        bytes.resize(before + got);
         if (got < want) {
             if (std::ferror(file) != 0) {
                 errno = EIO;

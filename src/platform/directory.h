@@ -43,7 +43,15 @@ bool DosMaskMatch(const std::string& pattern, const std::string& name);
 std::string ExistingNameCase(const std::string& dosPath);
 
 std::string GetCurrentDir();
+// false when the folder cannot be entered, or lies outside the top folder.
 bool SetCurrentDir(const std::string& path);
+
+// The folder the directory services treat as the root (for a backend whose files outside one
+// folder are not kept, the browser's): it lists no "." and "..", and SetCurrentDir goes
+// nowhere outside it. Empty (the default) for the host's own root.
+void SetTopDirectory(const std::string& hostPath);
+// true when the folder is the top folder or lies inside it (always without one).
+bool InTopDirectory(const std::string& hostFolder);
 
 // The host path for a DOS-style path: a drive prefix dropped, "\" taken as "/"; a path that
 // exists as written (a host name with "\" in it) stays as it is.

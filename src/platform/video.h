@@ -2,6 +2,7 @@
 // palette of 6-bit components, and the 70 Hz picture clock.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -43,6 +44,11 @@ bool VideoGetWindowGeometry(WindowGeometry& geometry);
 // The window to open (before the picture mode is set), or the open one changed; a size
 // smaller than the picture is not taken.
 void VideoSetWindowGeometry(const WindowGeometry& geometry);
+
+// The song the program holds, for a host that shows it beside the picture (the page's title)
+// or warns before it is lost (the page's warning when it is closed): its name, and whether it
+// differs from the file it was last saved in. Called as the main screen waits for a command.
+void ShowSongState(const std::string& name, bool unsaved);
 
 // Waits for the next picture (70 per second) and shows the frame buffer with the palette
 // as it stands now, so a palette change shows on the whole picture at once.

@@ -18,7 +18,12 @@ namespace {
 // to them and from the last of them back to page 0, while "Previous" on page 0 still shows
 // page 15, as it did before they came.
 constexpr int ReferencePageCount = 16;
+// The browser build has one page more: the keys the browser and the desktop take.
+#ifdef __EMSCRIPTEN__
+constexpr int PageCount = 21;
+#else
 constexpr int PageCount = 20;
+#endif
 constexpr int16_t LineX = 72;
 
 struct HelpLine {
@@ -49,9 +54,12 @@ constexpr std::array<std::string_view, PageCount> PageTitles = {
     "< AUTRES COMMANDES DES SAMPLES >", // 17
     "< COMPOSER EN JOUANT >",           // 18
     "< PLAYING THE KEYS >",             // 19
+#ifdef __EMSCRIPTEN__
+    "< IN THE BROWSER >",               // 20
+#endif
 };
 
-constexpr std::array<HelpLine, 139> HelpLines = {{
+constexpr std::array HelpLines = std::to_array<HelpLine>({
     { 0,  64, "<F2>/<F3> SAVE/LOAD THE MODULE"},
     { 0,  72, "        PRESS <F10> TO SELECT MASK"},
     { 0,  88, "<F4>    PLAY THE CURRENT MODULE"},
@@ -191,7 +199,17 @@ constexpr std::array<HelpLine, 139> HelpLines = {{
     {19, 128, "<ALT-D> MIDI IN: EVERY PORT, ONE PORT, OFF"},
     {19, 136, " AND VELOCITY AS A SET VOLUME EFFECT"},
     {19, 144, "THESE SETTINGS ARE KEPT FROM RUN TO RUN"},
-}};
+#ifdef __EMSCRIPTEN__
+    {20,  64, "THE DESKTOP TAKES THE ALT-F KEYS, SO HERE"},
+    {20,  72, "<CTRL-SHIFT-F1>..<F10> ARE <ALT-F1>..<F10>:"},
+    {20,  80, "  <CTRL-SHIFT-F2>/<F3> SAVE/LOAD A SAMPLE"},
+    {20,  88, "  <CTRL-SHIFT-F4> BANK  <CTRL-SHIFT-F5> TEST"},
+    {20, 104, "<ALT-ENTER> FULL SCREEN: THERE EVERY KEY"},
+    {20, 112, "  COMES TO ORVANE (CTRL-W, ALT-F4 TOO),"},
+    {20, 120, "  HOLD <ESC> TO LEAVE IT"},
+    {20, 136, "THE PAGE WARNS BEFORE UNSAVED WORK IS LOST"},
+#endif
+});
 // clang-format on
 
 void DrawPage(int page) {

@@ -20,6 +20,7 @@
 #include "pattern/transpose.h"
 #include "platform/console.h"
 #include "platform/input.h"
+#include "platform/video.h"
 #include "playscreen/play_screen.h"
 #include "shell/background_play.h"
 #include "shell/channel_keys.h"
@@ -246,7 +247,20 @@ void DispatchEvent(EventCode code) {
     AfterCommandWhilePlaying();
 }
 
+namespace {
+
+// The song's title, or its file name when it has none.
+std::string SongName() {
+    std::string name(reinterpret_cast<const char*>(TheModule->name), sizeof TheModule->name);
+    name = name.substr(0, name.find('\0'));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name.empty() ? ModuleFileName : name;
+}
+
+}  // namespace
+
 void MainLoopStep() {
+    platform::ShowSongState(SongName(), !ModuleSaved);
     DrawEditCursor(9);
     ShiftWasDown = ShiftDown;
     const bool background = BackgroundPlaying();

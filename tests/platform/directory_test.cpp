@@ -6,6 +6,8 @@
 #include <fstream>
 #include <set>
 
+#include "platform/safe_file.h"
+
 namespace {
 
 TEST(DosMask, MatchesAsDosDoes) {
@@ -134,3 +136,45 @@ TEST_F(DirectoryTest, BackslashesAreHostPathsAndALetterWithAColonIsPartOfTheName
 }
 
 }  // namespace
+
+// A top folder (the browser's kept folder) is a root: no way up is listed or taken, a folder
+// inside it is entered as ever and lists its way back up.
+TEST_F(DirectoryTest, TheTopFolderIsARootThatNothingLeaves) {
+    const std::string before = platform::GetCurrentDir();
+    platform::SetTopDirectory(root_.string());
+    ASSERT_TRUE(platform::SetCurrentDir(root_.string()));
+    const auto dotNames = [&](const std::string& mask) {
+        std::set<std::string> names;
+        for (const auto& e : Find(mask, platform::AttrDirectory))
+            if (e.name == "." || e.name == "..") names.insert(e.name);
+        return names;
+    };
+    EXPECT_EQ(dotNames("*.*"), std::set<std::string>{});
+    EXPECT_EQ(dotNames("SONGS/*.*"), (std::set<std::string>{".", ".."}));
+    EXPECT_TRUE(Find("../*.*", platform::AttrDirectory).empty());
+    struct Case {
+        std::string path;
+        bool entered;
+    };
+    // In turn, from the top: each case starts where the one before left.
+    // clang-format off
+    const Case cases[] = {
+        {"..", false}, {"/", false}, {root_.string() + "x", false}, {"SONGS", true},
+        {"..", true},  {"SONGS/../..", false}, {root_.string() + "/my.dir", true},
+    };
+    // clang-format on
+    for (const Case& c : cases) EXPECT_EQ(platform::SetCurrentDir(c.path), c.entered) << c.path;
+    EXPECT_EQ(std::filesystem::path(platform::GetCurrentDir()), root_ / "my.dir");
+    // Nothing is written outside it either: the safe-write path refuses before it begins.
+    for (const auto& [path, opened] :
+         {std::pair{root_ / "my.dir" / "IN.MOD", true}, std::pair{root_ / "SONGS" / "IN.MOD", true},
+          std::pair{root_.parent_path() / "OUT.MOD", false}}) {
+        platform::SafeFile file;
+        EXPECT_EQ(platform::SafeOpen(file, path.string(), platform::Durability::Durable), opened) << path;
+        platform::SafeAbort(file);
+    }
+    EXPECT_FALSE(std::filesystem::exists(root_.parent_path() / "OUT.MOD"));
+    platform::SetTopDirectory("");
+    EXPECT_TRUE(platform::SetCurrentDir(".."));
+    EXPECT_TRUE(platform::SetCurrentDir(before));
+}

@@ -52,6 +52,14 @@ TEST(SdlKeys, KeyPressesBecomeWhatTheBiosGives) {
         // Keypad arrows without Num Lock; digits with it.
         {SDL_SCANCODE_KP_8,      SDLK_KP_8,      0,          BiosKey::Code,      0, 72},
         {SDL_SCANCODE_KP_8,      SDLK_KP_8,      KMOD_NUM,   BiosKey::FromText,  0, 72},
+        // AltGr, as X11 (the Mode key) and Windows (Ctrl with the right Alt) report it, gives
+        // the layout's character ("@" on a German Q, "#" on a French 3), never Ctrl or Alt.
+        {SDL_SCANCODE_Q,         SDLK_q,         KMOD_MODE,  BiosKey::FromText,  0, 16},
+        {SDL_SCANCODE_Q,         SDLK_q,         KMOD_LCTRL | KMOD_RALT, BiosKey::FromText, 0, 16},
+        {SDL_SCANCODE_3,         SDLK_3,         KMOD_LCTRL | KMOD_RALT, BiosKey::FromText, 0, 4},
+        // The right Alt alone is Alt; both Ctrl and the left Alt are Alt.
+        {SDL_SCANCODE_Q,         SDLK_q,         KMOD_RALT,  BiosKey::Code,      0, 16},
+        {SDL_SCANCODE_Q,         SDLK_q,         KMOD_LCTRL | KMOD_LALT, BiosKey::Code, 0, 16},
         // Modifiers alone give nothing.
         {SDL_SCANCODE_LSHIFT,    SDLK_LSHIFT,    KMOD_LSHIFT, BiosKey::None,     0, 0},
         {SDL_SCANCODE_LALT,      SDLK_LALT,      KMOD_LALT,  BiosKey::None,      0, 0},

@@ -38,4 +38,36 @@ TEST(WebKeys, PageKeysAreThePcKeysAtTheSamePlace) {
     }
 }
 
+// Ctrl-Shift with F1..F10 stands for Alt with it; everything else stays as pressed.
+TEST(WebKeys, CtrlShiftFunctionKeysStandForTheAltFunctionKeysTheDesktopTakes) {
+    struct Case {
+        uint8_t make;
+        bool extended, ctrl, shift, alt;
+        bool wantCtrl, wantShift, wantAlt;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {0x3E, false, true,  true,  false,  false, false, true},   // Ctrl-Shift-F4: Alt-F4
+        {0x3B, false, true,  true,  false,  false, false, true},   // F1
+        {0x44, false, true,  true,  false,  false, false, true},   // F10
+        {0x57, false, true,  true,  false,  true,  true,  false},  // F11 is no Alt key
+        {0x3E, false, true,  false, false,  true,  false, false},  // Ctrl-F4 stays
+        {0x3E, false, false, true,  false,  false, true,  false},  // Shift-F4 stays
+        {0x3E, false, true,  true,  true,   true,  true,  true},   // with Alt too: as pressed
+        {0x10, false, true,  true,  false,  true,  true,  false},  // Ctrl-Shift-Q stays
+        {0x3B, true,  true,  true,  false,  true,  true,  false},  // behind E0: not F1
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        platform::detail::KeyModifiers mods;
+        mods.ctrl = c.ctrl;
+        mods.shift = c.shift;
+        mods.alt = c.alt;
+        const auto got = platform::web::WithSecondKeys({c.make, c.extended}, mods);
+        EXPECT_EQ(got.ctrl, c.wantCtrl) << int{c.make};
+        EXPECT_EQ(got.shift, c.wantShift) << int{c.make};
+        EXPECT_EQ(got.alt, c.wantAlt) << int{c.make};
+    }
+}
+
 }  // namespace

@@ -12,8 +12,11 @@ const ChromiumFlags = ['--headless', '--disable-gpu', '--disable-quic', '--no-fi
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
   '--autoplay-policy=no-user-gesture-required'];
 
-// A new browser with an empty profile on the site; close() ends both.
-async function openSite({ webAudio = true } = {}) {
+// A new browser with an empty profile on the site; close() ends both. device: what playwright
+// takes to emulate a screen (viewport, deviceScaleFactor, isMobile, hasTouch).
+// soundBeforeKey false: the page's sound waits for its first key or click, as a browser's rule
+// has it (the tests' browser lets it sound at once, and counts its first load as a gesture).
+async function openSite({ webAudio = true, device = {}, soundBeforeKey = true } = {}) {
   const { server, url } = await serveSite(Site);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'orvane-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -22,18 +25,34 @@ async function openSite({ webAudio = true } = {}) {
     args: ChromiumFlags,
     acceptDownloads: true,
     viewport: { width: 1000, height: 700 },
+    ...device,
   });
   const page = context.pages()[0] || (await context.newPage());
   const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
+  // ORVANE_STACKS=1 prints where in the program an error came from.
+  page.on('pageerror', (e) => { errors.push(e.message); if (process.env.ORVANE_STACKS) console.log(e.stack); });
+  if (!soundBeforeKey) {
+    await page.addInitScript(() => {
+      let gesture = false;
+      for (const kind of ['keydown', 'mousedown', 'touchstart']) window.addEventListener(kind, () => { gesture = true; }, true);
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real {
+        constructor(options) {
+          super(options);
+          this.suspend();
+        }
+        resume() { return gesture ? super.resume() : Promise.resolve(); }
+      };
+    });
+  }
   if (!webAudio) {
     await page.addInitScript(() => { delete window.AudioContext; delete window.webkitAudioContext; });
   }
   return {
-    page, url, errors,
+    page, url, errors, context, server,
     async close() {
       await context.close();
-      server.close();
+      if (server.listening) server.close();
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };
@@ -43,8 +62,8 @@ const status = (page) => page.evaluate(() => ({ ...window.orvaneStatus }));
 
 // The site opened in a new browser, the program waiting for input as the native scripts'
 // first commands find it; for a suite's before().
-async function openedSite() {
-  const site = await openSite();
+async function openedSite(options) {
+  const site = await openSite(options);
   await site.page.goto(site.url);
   await site.page.waitForFunction(() => window.orvaneStatus.frames > 0 && window.orvaneStatus.inputWaits > 0);
   // Idle in its main loop: it has waited for input again since (it does every quarter second).

@@ -202,8 +202,18 @@ describe('saving', () => {
   test('F2 saves into the folder and offers the file as a download', async () => {
     const native = nativeShots(['move 300 150', 'key f2', 'wait 2', 'shot saveas.png', 'key enter', 'wait 3',
                                 'shot saved.png']);
+    // The page's folder is the top: its listing is the native one without the way up, "<..>"
+    // on the line below DEMO.MOD (white on the list's black).
+    const listed = Uint8Array.from(native['saveas.png']);
+    let wayUp = 0;
+    for (let y = 74; y <= 80; y++) {
+      for (let x = 120; x <= 138; x++) {
+        if (listed[y * 320 + x] === 15) { listed[y * 320 + x] = 0; wayUp++; }
+      }
+    }
+    assert.ok(wayUp > 8, 'the native listing offers the way up');
     await site.page.keyboard.press('F2');
-    assert.equal(await settleOn(site.page, native['saveas.png']), 0);
+    assert.equal(await settleOn(site.page, listed), 0);
     const download = site.page.waitForEvent('download');
     await site.page.keyboard.press('Enter');
     const offered = await download;

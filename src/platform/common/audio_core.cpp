@@ -18,6 +18,7 @@ std::atomic<uint32_t> RateNumerator{1193182};
 std::atomic<uint32_t> RateDenominator{72};
 std::atomic<int> ToneHz{0};
 std::atomic<bool> DeviceOpen{false};
+std::atomic<uint32_t> ProgramChanges{0};
 std::mutex StreamLock;
 thread_local bool InsideHandler = false;
 uint64_t TonePhase = 0;  // audio thread only
@@ -28,14 +29,14 @@ constexpr uint8_t ToneLow = 128 - 40;
 }  // namespace
 
 void AudioSetHandler(AudioHandler handler) {
-    Handler.store(handler);
+    if (Handler.exchange(handler) != handler && !InsideHandler) ProgramChanges.fetch_add(1);
 }
 AudioHandler AudioGetHandler() {
     return Handler.load();
 }
 
 void AudioSetWideHandler(WideAudioHandler handler) {
-    WideHandler.store(handler);
+    if (WideHandler.exchange(handler) != handler && !InsideHandler) ProgramChanges.fetch_add(1);
 }
 WideAudioHandler AudioGetWideHandler() {
     return WideHandler.load();
@@ -118,6 +119,13 @@ bool AudioCorePullWide(int16_t* out, int count) {
     wide(out, count);
     InsideHandler = false;
     return true;
+}
+
+uint32_t AudioCoreProgramChanges() {
+    return ProgramChanges.load();
+}
+bool AudioCoreHandlerSet() {
+    return Handler.load() != nullptr || WideHandler.load() != nullptr;
 }
 
 void AudioCoreSetDeviceRate(uint32_t rateHz) {

@@ -14,6 +14,10 @@ void AudioCoreSetDeviceRate(uint32_t rateHz);
 void AudioCoreSetTone(int frequencyHz);
 void AudioCoreReset();
 void AudioCoreSetDeviceOpen(bool open);
+// How often the program (not a handler removing itself as its sound ends) has put in or taken
+// away a handler: a stream buffered ahead is out of date after each. true while one is set.
+uint32_t AudioCoreProgramChanges();
+bool AudioCoreHandlerSet();
 
 // Memory blocks.
 void BlocksReset();

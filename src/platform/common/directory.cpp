@@ -12,6 +12,27 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
+fs::path TopDirectory;  // empty: the host's root
+
+// The folder as an absolute path with no "." or ".." parts and no links.
+fs::path Resolved(const fs::path& folder) {
+    std::error_code ec;
+    const fs::path whole = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    return ec ? fs::path() : whole;
+}
+
+bool IsTop(const fs::path& folder) {
+    if (TopDirectory.empty()) return folder.lexically_normal() == "/";
+    return Resolved(folder) == TopDirectory;
+}
+
+bool InsideTop(const fs::path& folder) {
+    if (TopDirectory.empty()) return true;
+    const fs::path whole = Resolved(folder);
+    return std::mismatch(TopDirectory.begin(), TopDirectory.end(), whole.begin(), whole.end()).first ==
+           TopDirectory.end();
+}
+
 char Upper(char c) {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
@@ -138,9 +159,13 @@ bool FindFirst(const std::string& mask, uint8_t attr, FindEntry& entry, FindStat
         slash == std::string::npos ? "." : ExistingNameCase(hostMask.substr(0, slash + 1));
     const std::string pattern = slash == std::string::npos ? hostMask : hostMask.substr(slash + 1);
 
+    if (!InsideTop(directory)) {
+        state.unreadable = true;
+        return false;
+    }
     std::error_code ec;
     // "." and ".." are listed as DOS lists them in every directory but the root.
-    if (fs::path(directory).lexically_normal() != "/" && (attr & AttrDirectory)) {
+    if (!IsTop(directory) && (attr & AttrDirectory)) {
         for (const char* dotName : {".", ".."})
             if (DosMaskMatch(pattern, dotName)) state.pending.push_back({dotName, AttrDirectory});
     }
@@ -220,9 +245,18 @@ std::string GetCurrentDir() {
 }
 
 bool SetCurrentDir(const std::string& path) {
+    if (!InsideTop(HostPath(path))) return false;
     std::error_code ec;
     fs::current_path(HostPath(path), ec);
     return !ec;
+}
+
+bool InTopDirectory(const std::string& hostFolder) {
+    return InsideTop(hostFolder);
+}
+
+void SetTopDirectory(const std::string& hostPath) {
+    TopDirectory = hostPath.empty() ? fs::path() : Resolved(hostPath);
 }
 
 }  // namespace platform

@@ -21,7 +21,7 @@ struct BiosKey {
 };
 
 struct KeyModifiers {
-    bool alt = false;  // left Alt, or right Alt without Ctrl (AltGr is Ctrl + right Alt)
+    bool alt = false;  // either Alt; AltGr (on some hosts Ctrl + right Alt) is neither Alt nor Ctrl
     bool ctrl = false;
     bool shift = false;
     bool numLock = false;

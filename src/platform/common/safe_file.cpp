@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/common/backend.h"
+#include "platform/directory.h"
 
 namespace fs = std::filesystem;
 
@@ -198,6 +199,11 @@ bool SafeOpen(SafeFile& f, const std::string& hostPath, Durability durability) {
     const fs::path target = ResolveTarget(hostPath.empty() ? fs::path(".") : fs::path(hostPath));
     f.target = target.string();
     f.directory = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    // Outside the top folder nothing is kept (the browser's storage holds that folder only).
+    if (!InTopDirectory(f.directory)) {
+        Fail(f, EACCES);
+        return false;
+    }
 
     struct stat st {};
     if (::stat(f.target.c_str(), &st) == 0) {

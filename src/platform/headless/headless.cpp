@@ -460,6 +460,8 @@ void VideoSetMode(uint8_t mode) {
     if (mode == PictureMode) detail::ResetPicture();
 }
 
+void ShowSongState(const std::string&, bool) {}
+
 void VideoWaitRetrace() {
     // Screens that read the keyboard port poll it between pictures: that is their wait for input.
     if (Input.rawHandler)

@@ -229,6 +229,9 @@ void VideoSetMode(uint8_t mode) {
         sdl::ClosePictureWindow();
     }
 }
+// The window keeps its own title; closing it asks to save as Alt-X does.
+void ShowSongState(const std::string&, bool) {}
+
 namespace detail {
 
 void BackendMouseMoved() {

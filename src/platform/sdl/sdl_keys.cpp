@@ -65,8 +65,11 @@ PcKey PcKeyOf(SDL_Scancode scancode) {
 
 detail::KeyModifiers ModifiersOf(uint16_t mods) {
     detail::KeyModifiers m;
-    m.alt = (mods & KMOD_LALT) != 0 || ((mods & KMOD_RALT) != 0 && (mods & KMOD_CTRL) == 0);
-    m.ctrl = (mods & KMOD_CTRL) != 0;
+    // AltGr gives the layout's characters, never a Ctrl or Alt key: X11 reports it as the Mode
+    // key, Windows as Ctrl with the right Alt.
+    const bool altGr = (mods & KMOD_MODE) != 0 || ((mods & KMOD_RALT) != 0 && (mods & KMOD_CTRL) != 0);
+    m.alt = !altGr && (mods & (KMOD_LALT | KMOD_RALT)) != 0;
+    m.ctrl = !altGr && (mods & KMOD_CTRL) != 0;
     m.shift = (mods & KMOD_SHIFT) != 0;
     m.numLock = (mods & KMOD_NUM) != 0;
     return m;

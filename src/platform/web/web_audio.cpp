@@ -63,6 +63,14 @@ EMSCRIPTEN_KEEPALIVE void orvane_web_audio_started(int rateHz) {
     A.resampler = platform::sdl::HoldResampler{};
 }
 
+EMSCRIPTEN_KEEPALIVE int orvane_web_audio_playing() {
+    return platform::detail::AudioCoreHandlerSet() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int orvane_web_audio_changes() {
+    return static_cast<int>(platform::detail::AudioCoreProgramChanges());
+}
+
 EMSCRIPTEN_KEEPALIVE int16_t* orvane_web_audio_render(int frames) {
     A.frames.resize(static_cast<size_t>(std::max(frames, 0)));
     // The standard engine's samples are the node's own.

@@ -20,4 +20,9 @@ void orvane_web_audio_started(int rateHz);
 // frames signed 16-bit samples of the stream at the node's rate; the pointer stays valid
 // until the next call.
 int16_t* orvane_web_audio_render(int frames);
+// 1 while something plays (a handler is set), else 0.
+int orvane_web_audio_playing();
+// Counts the program's starts and stops of sound: what the page has buffered ahead of one is
+// dropped, so that a stop is heard at once and a start is not queued behind the old stream.
+int orvane_web_audio_changes();
 }

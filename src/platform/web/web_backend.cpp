@@ -17,6 +17,7 @@
 #include "platform/common/pc_keys.h"
 #include "platform/common/picture.h"
 #include "platform/console.h"
+#include "platform/directory.h"
 #include "platform/input.h"
 #include "platform/install_dirs.h"
 #include "platform/platform.h"
@@ -51,13 +52,21 @@ EM_JS(void, PageWaitsForInput, (), {
 EM_JS(int, PageHasAudio, (), {
     return orvanePage.hasAudio() ? 1 : 0;
 });
+// A sleep that the page's next key, click, touch or drop ends at once.
+EM_ASYNC_JS(void, PageSleep, (double ms), {
+    await orvanePage.sleep(ms);
+});
+EM_JS(void, PageSongState, (const char* name, int unsaved), {
+    orvanePage.songState(UTF8ToString(name), unsaved);
+});
 // clang-format on
 
 namespace platform {
 namespace {
 
-// The page's modifier bits.
-constexpr uint8_t ModShift = 1, ModCtrl = 2, ModAlt = 4, ModNumLock = 8;
+// The page's modifier bits. AltGr comes as a modifier of its own (on some hosts the page sees
+// it as Ctrl and Alt together): what it gives is a character, never a Ctrl or Alt key.
+constexpr uint8_t ModShift = 1, ModCtrl = 2, ModAlt = 4, ModNumLock = 8, ModAltGraph = 16;
 
 struct Machine {
     bool leftAlt = false, rightAlt = false;
@@ -65,6 +74,8 @@ struct Machine {
     uint8_t shownPalette[768] = {};
     bool everShown = false;
     uint8_t rgba[ScreenWidth * ScreenHeight * 4] = {};
+    std::string songName;
+    int songUnsaved = -1;
 };
 
 Machine M;
@@ -106,10 +117,12 @@ HostEvent KeyEvent(detail::PcKey key, bool down, uint8_t pageMods, uint8_t chara
     ev.kind = HostEvent::Key;
     ev.key = key;
     ev.down = down;
-    ev.mods.ctrl = (pageMods & ModCtrl) != 0;
-    ev.mods.alt = M.leftAlt || (M.rightAlt && !ev.mods.ctrl);
+    const bool altGraph = (pageMods & ModAltGraph) != 0;
+    ev.mods.ctrl = (pageMods & ModCtrl) != 0 && !altGraph;
+    ev.mods.alt = !altGraph && (M.leftAlt || (M.rightAlt && !ev.mods.ctrl));
     ev.mods.shift = (pageMods & ModShift) != 0;
     ev.mods.numLock = (pageMods & ModNumLock) != 0;
+    ev.mods = web::WithSecondKeys(key, ev.mods);
     ev.shift = ev.mods.shift ? 1 : 0;
     ev.shiftLetGo = !ev.mods.shift;
     ev.layoutLetter = (character >= 'a' && character <= 'z')   ? static_cast<char>(character)
@@ -137,11 +150,14 @@ void BackendPresentPicture() {
 bool BackendPictureShown() {
     return PictureShown();
 }
-// Each sleep is at most a picture long, so the page's events are taken within one.
-void BackendSleep(double deadlineMs, double nextPictureMs, bool) {
+// Each sleep ends with the page's next event, so a key is taken at once. With the picture
+// shown and nothing held back there is nothing to show until then: the sleep lasts to the
+// deadline; otherwise it is at most a picture long.
+void BackendSleep(double deadlineMs, double nextPictureMs, bool heldBack) {
     const double now = Now();
-    const double until = std::min({deadlineMs, nextPictureMs, now + 1000.0 / PicturesPerSecond});
-    emscripten_sleep(static_cast<unsigned>(std::max(1.0, until - now)));
+    const bool idle = !heldBack && PictureShown();
+    const double until = idle ? deadlineMs : std::min({deadlineMs, nextPictureMs, now + 1000.0 / PicturesPerSecond});
+    PageSleep(std::max(1.0, until - now));
 }
 // The page runs on one thread: nothing posts from another.
 void BackendWakeFromThread() {}
@@ -166,6 +182,9 @@ void PlatformInit(const PlatformOptions&) {
     web::AudioReset();
     detail::StartClockedWaits();
     detail::AudioCoreSetDeviceOpen(PageHasAudio() != 0);
+    // Only the page's folder is kept in the browser's storage: the program starts in it and
+    // goes nowhere above it.
+    SetTopDirectory(GetCurrentDir());
 }
 
 void PlatformShutdown() {
@@ -178,6 +197,13 @@ void PlatformExit(int code) {
     PageEnded(code);
     // The page stays as it is, its sound closed; there is nothing to go back to.
     for (;;) emscripten_sleep(60000);
+}
+
+void ShowSongState(const std::string& name, bool unsaved) {
+    if (name == M.songName && M.songUnsaved == (unsaved ? 1 : 0)) return;
+    M.songName = name;
+    M.songUnsaved = unsaved ? 1 : 0;
+    PageSongState(name.c_str(), M.songUnsaved);
 }
 
 // The picture has no window of its own here.

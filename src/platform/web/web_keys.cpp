@@ -58,4 +58,13 @@ detail::PcKey PcKeyOfCode(std::string_view code) {
     return {};
 }
 
+detail::KeyModifiers WithSecondKeys(detail::PcKey key, detail::KeyModifiers mods) {
+    const bool functionKey = !key.extended && key.make >= 0x3B && key.make <= 0x44;
+    if (functionKey && mods.ctrl && mods.shift && !mods.alt) {
+        mods.ctrl = mods.shift = false;
+        mods.alt = true;
+    }
+    return mods;
+}
+
 }  // namespace platform::web

@@ -1,5 +1,6 @@
-// The page around the program: the canvas, the page's keys and mouse, the Web Audio node,
-// the persistent folder, dropped and picked files, downloads of saved files.
+// The page around the program: the canvas, the page's keys, mouse and touches, the sound
+// worklet, the persistent folder, dropped and picked files, downloads of saved files, the
+// warning before unsaved work is lost, the service worker that lets the site start offline.
 'use strict';
 
 const Folder = '/orvane';
@@ -7,12 +8,15 @@ const DemoName = 'DEMO.MOD';
 // Keys the browser keeps for itself: F11 (full screen) and F12 (its tools).
 const BrowserKeys = new Set(['F11', 'F12']);
 
-// For the tests and benchmarks: pictures shown, sound frames delivered and those not silent;
-// beside them when the first picture came (ms after the page began to load), the longest time
-// between two calls of the sound node (ms), the node's rate, how often the program waited for
-// input and the exit code once ended.
-window.orvaneStatus = { frames: 0, audioFrames: 0, audibleFrames: 0, firstPictureMs: -1, audioGapMs: 0,
-                        audioRateHz: 0, inputWaits: 0, ended: -1 };
+// For the tests and benchmarks: pictures (retraces) shown and those drawn anew on the canvas,
+// sound frames delivered and those not silent; beside them when the first picture came (ms
+// after the page began to load), the longest silence the sound node played for want of samples
+// (ms, and the frames of all such silence), the node's rate and kind, the last key's time to
+// its first sound on the audio clock (ms), how often the program waited for input and the exit
+// code once ended.
+window.orvaneStatus = { frames: 0, drawn: 0, audioFrames: 0, audibleFrames: 0, firstPictureMs: -1, audioGapMs: 0,
+                        audioGapFrames: 0, audioRateHz: 0, audioPath: '', keyAudioTime: -1, keyToSoundMs: -1,
+                        inputWaits: 0, ended: -1 };
 
 const canvas = document.getElementById('screen');
 const context2d = canvas.getContext('2d');
@@ -21,20 +25,36 @@ let audio = null;
 let storageRoom = -1;  // bytes the browser's storage still takes; -1 when not known
 let syncing = false;
 let syncAgain = false;
+let unsaved = false;     // the song differs from the file it was last saved in
+let running = false;     // the program takes events
+const earlyFiles = [];   // picked or dropped before the program ran
+let wakeProgram = null;  // ends the program's sleep
+const SoundNote = 'Sound starts with the first key or click.';
+
+// The program's sleep is cut short by the page's next event, so that it takes a key at once.
+function wake() {
+  if (wakeProgram) wakeProgram();
+}
+const errorLines = [];   // what the program said on its error stream
 
 function say(text) {
   line.textContent = text;
 }
 
-// The largest whole factor of 320x200 that fits the window.
+// The largest whole factor of 320x200 in device pixels that fits the window, so that every
+// picture pixel is the same number of the screen's pixels at any device pixel ratio.
 function fitCanvas() {
-  const bar = document.fullscreenElement ? 0 : 32;
-  const factor = Math.max(1, Math.floor(Math.min(window.innerWidth / 320, (window.innerHeight - bar) / 200)));
-  canvas.style.width = 320 * factor + 'px';
-  canvas.style.height = 200 * factor + 'px';
+  const bar = document.fullscreenElement ? 0 : document.getElementById('bar').offsetHeight + 8;
+  const ratio = window.devicePixelRatio || 1;
+  const fits = Math.min(window.innerWidth * ratio / 320, (window.innerHeight - bar) * ratio / 200);
+  const factor = Math.max(1, Math.floor(fits + 1e-6));
+  canvas.style.width = 320 * factor / ratio + 'px';
+  canvas.style.height = 200 * factor / ratio + 'px';
+  orvaneStatus.scale = factor;
 }
 
 function syncFolder() {
+  if (typeof FS === 'undefined') return;  // the program is still loading: nothing to keep yet
   if (syncing) { syncAgain = true; return; }
   syncing = true;
   FS.syncfs(false, (error) => {
@@ -134,8 +154,13 @@ const orvanePage = {
     if (changed) {
       const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgbaPtr, 320 * 200 * 4).slice();
       context2d.putImageData(new ImageData(pixels, 320, 200), 0, 0);
+      orvaneStatus.drawn++;
     }
-    if (orvaneStatus.frames === 0) orvaneStatus.firstPictureMs = performance.now();
+    if (orvaneStatus.frames === 0) {
+      orvaneStatus.firstPictureMs = performance.now();
+      document.body.classList.remove('loading');
+      if (orvaneStatus.audioRateHz === 0 && !line.textContent) say(SoundNote);
+    }
     orvaneStatus.frames++;
   },
   showPicture(shown) {
@@ -144,9 +169,36 @@ const orvanePage = {
   },
   ended(code) {
     orvaneStatus.ended = code;
+    unsaved = false;
+    running = false;
     if (audio) audio.close();
     syncFolder();
-    say('ORVANE has ended. Reload the page to start again.');
+    document.body.classList.remove('loading');
+    // A start that failed (a bad ?engine=, say) says why on the page, not only in the console.
+    if (code !== 0 && errorLines.length > 0) {
+      document.body.classList.add('failed');
+      say('ORVANE could not start: ' + errorLines.join(' ') + ' Check the page\'s address and reload.');
+    } else {
+      say('ORVANE has ended. Reload the page to start again.');
+    }
+  },
+  sleep(ms) {
+    return new Promise((resolve) => {
+      const timer = setTimeout(() => {
+        wakeProgram = null;
+        resolve();
+      }, ms);
+      wakeProgram = () => {
+        clearTimeout(timer);
+        wakeProgram = null;
+        resolve();
+      };
+    });
+  },
+  songState(name, changed) {
+    unsaved = changed !== 0;
+    const title = name.trim();
+    document.title = (unsaved ? '* ' : '') + (title ? title + ' - ORVANE' : 'ORVANE');
   },
   hasAudio() {
     return !!(window.AudioContext || window.webkitAudioContext);
@@ -212,12 +264,102 @@ async function resampled(channels, rate) {
 }
 
 // --- sound -------------------------------------------------------------------------------------
+// The stream plays in an audio worklet, on the browser's audio thread; the page renders it in
+// chunks as the worklet takes them. While the stream is silent only a few milliseconds wait in
+// the worklet's queue, so that a key's sound comes at once; once it sounds the page renders a
+// fifth of a second ahead, so that the page's own work (or the browser's) leaves no gap.
 
-function startAudio() {
+const QuietAheadMs = 3;
+const SoundingAheadMs = 200;
+const ChunkFrames = 128;  // one quantum of the worklet
+
+// The audio context is made at once (it waits, silent, until the first key or click), so that
+// the worklet is loaded before the first key.
+function makeAudio() {
   if (audio || !orvanePage.hasAudio()) return;
   const AudioContextType = window.AudioContext || window.webkitAudioContext;
-  audio = new AudioContextType();
+  audio = new AudioContextType({ latencyHint: 'interactive' });
   Module._orvane_web_audio_rate(audio.sampleRate);
+  if (audio.audioWorklet && window.AudioWorkletNode) {
+    audio.audioWorklet.addModule('orvane_worklet.js').then(startWorklet).catch(startScriptProcessor);
+  } else {
+    startScriptProcessor();
+  }
+}
+
+function startAudio() {
+  if (!audio) makeAudio();
+  if (audio && audio.state !== 'running') audio.resume().catch(() => {});
+}
+
+// Marks a stretch of the stream: sounding (any sample not zero) or silent.
+function audibleCount(levels) {
+  let audible = 0;
+  for (let i = 0; i < levels.length; i++) if (levels[i] !== 0) audible++;
+  return audible;
+}
+
+function startWorklet() {
+  const node = new AudioWorkletNode(audio, 'orvane-sound', { numberOfInputs: 0, outputChannelCount: [1] });
+  let sent = 0;                // samples sent to the worklet
+  let dropped = 0;             // samples sent before the last flush (the worklet drops them)
+  let silentFrom = -Infinity;  // samples sent when the stream last fell silent
+  let sounding = false;
+  let changes = Module._orvane_web_audio_changes();
+  const aheadFrames = (ms) => Math.ceil(audio.sampleRate * ms / 1000);
+  orvaneStatus.audioPath = 'worklet';
+  node.port.onmessage = (e) => {
+    const m = e.data;
+    if (m.started) {
+      Module._orvane_web_audio_started(audio.sampleRate);
+      orvaneStatus.audioRateHz = audio.sampleRate;
+      if (line.textContent === SoundNote) say('');
+    }
+    if (m.soundAt >= 0 && orvaneStatus.keyAudioTime >= 0) {
+      orvaneStatus.keyToSoundMs = (m.soundAt - orvaneStatus.keyAudioTime) * 1000;
+      orvaneStatus.keyAudioTime = -1;
+    }
+    orvaneStatus.audioGapMs = (m.longestGap || 0) / audio.sampleRate * 1000;
+    orvaneStatus.audioGapFrames = m.gapFrames || 0;
+    for (;;) {
+      // The program started or stopped a sound: what waits in the queue is out of date (a
+      // stop is heard at once, a start does not wait behind the old stream).
+      const now = Module._orvane_web_audio_changes();
+      if (now !== changes) {
+        changes = now;
+        node.port.postMessage({ flush: true });
+        dropped = sent;
+        sounding = false;
+      }
+      // Rendered ahead: as little as a silent stream needs, more while it sounds.
+      const ahead = sent - Math.max(m.taken, dropped);
+      if (ahead >= aheadFrames(sounding ? SoundingAheadMs : QuietAheadMs)) break;
+      const ptr = Module._orvane_web_audio_render(ChunkFrames);
+      const levels = HEAP16.subarray(ptr >> 1, (ptr >> 1) + ChunkFrames);
+      const samples = new Float32Array(ChunkFrames);
+      for (let i = 0; i < ChunkFrames; i++) samples[i] = levels[i] / 32768;
+      const audible = audibleCount(levels);
+      if (audible > 0) {
+        sounding = true;
+        silentFrom = -Infinity;
+      } else if (sounding) {
+        if (silentFrom < 0) silentFrom = sent;
+        // A tenth of a second of silence: the sound has ended, the next key's comes quickly.
+        if (sent - silentFrom > aheadFrames(100)) sounding = false;
+      }
+      node.port.postMessage({ samples, sounding }, [samples.buffer]);
+      sent += ChunkFrames;
+      orvaneStatus.audioFrames += ChunkFrames;
+      orvaneStatus.audibleFrames += audible;
+    }
+  };
+  node.connect(audio.destination);
+}
+
+// Where the browser has no audio worklets: the older node on the page's own thread.
+function startScriptProcessor() {
+  say('Sound through the older ScriptProcessor node: this browser has no audio worklets.');
+  orvaneStatus.audioPath = 'scriptprocessor';
   const node = audio.createScriptProcessor(2048, 0, 1);
   let started = false;
   let lastCall = 0;
@@ -229,35 +371,52 @@ function startAudio() {
       orvaneStatus.audioRateHz = audio.sampleRate;
       started = true;
     } else {
-      orvaneStatus.audioGapMs = Math.max(orvaneStatus.audioGapMs, now - lastCall);
+      orvaneStatus.audioGapMs = Math.max(orvaneStatus.audioGapMs, now - lastCall - 2048 / audio.sampleRate * 1000);
     }
     lastCall = now;
     const ptr = Module._orvane_web_audio_render(out.length);
     const levels = HEAP16.subarray(ptr >> 1, (ptr >> 1) + out.length);
-    let audible = 0;
-    for (let i = 0; i < out.length; i++) {
-      out[i] = levels[i] / 32768;
-      if (levels[i] !== 0) audible++;
-    }
+    for (let i = 0; i < out.length; i++) out[i] = levels[i] / 32768;
     orvaneStatus.audioFrames += out.length;
-    orvaneStatus.audibleFrames += audible;
+    orvaneStatus.audibleFrames += audibleCount(levels);
   };
   node.connect(audio.destination);
-  audio.resume();
 }
 
-// --- keys and mouse ----------------------------------------------------------------------------
+// --- keys, mouse and touches -------------------------------------------------------------------
+
+// AltGr gives a character: some hosts report it as a modifier of its own, others (Windows) as
+// Ctrl and Alt together, with the layout's sign as the key ("@", "#").
+function isAltGraph(e) {
+  if (e.getModifierState && e.getModifierState('AltGraph')) return true;
+  return e.ctrlKey && e.altKey && !!e.key && e.key.length === 1 && !/[A-Za-z0-9]/.test(e.key);
+}
 
 function modifierBits(e) {
   return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
-         (e.getModifierState && e.getModifierState('NumLock') ? 8 : 0);
+         (e.getModifierState && e.getModifierState('NumLock') ? 8 : 0) | (isAltGraph(e) ? 16 : 0);
 }
 
 function sendKey(e, down) {
-  if (!Module.calledRun) return;
+  if (!running) return;
   const character = e.key && e.key.length === 1 ? e.key.charCodeAt(0) : 0;
+  // The font has the printable ASCII signs only: any other character is refused, and said so.
+  if (down && character > 126 && !e.ctrlKey && !(e.altKey && !isAltGraph(e))) {
+    say(`"${e.key}" cannot be typed: ORVANE's font has only the letters A to Z, the digits and the ASCII signs.`);
+  }
   Module.ccall('orvane_web_key', null, ['string', 'number', 'number', 'number'],
                [e.code, down ? 1 : 0, modifierBits(e), character]);
+  wake();
+}
+
+// In full screen the page asks for every key, Escape and the browser's own (Ctrl-W, Alt-F4)
+// among them; holding Escape still leaves full screen.
+function lockKeys() {
+  if (document.fullscreenElement && navigator.keyboard && navigator.keyboard.lock) {
+    navigator.keyboard.lock().then(() => { orvaneStatus.keysLocked = true; }).catch(() => {});
+  } else {
+    orvaneStatus.keysLocked = false;
+  }
 }
 
 function toggleFullScreen() {
@@ -270,7 +429,8 @@ function listenToKeys() {
   window.addEventListener('keydown', (e) => {
     if (e.target && e.target.id === 'pick') return;
     startAudio();
-    if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
+    if (audio && !e.repeat) orvaneStatus.keyAudioTime = audio.currentTime;
+    if (e.altKey && !isAltGraph(e) && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
       e.preventDefault();
       if (!e.repeat) toggleFullScreen();
       return;
@@ -282,6 +442,7 @@ function listenToKeys() {
     sendKey(e, false);
     if (!BrowserKeys.has(e.code)) e.preventDefault();
   }, true);
+  document.addEventListener('fullscreenchange', lockKeys);
 }
 
 function picturePoint(e) {
@@ -300,13 +461,44 @@ function listenToMouse() {
     e.preventDefault();
     const [x, y] = picturePoint(e);
     Module._orvane_web_mouse_button(e.button, 1, x, y);
+    wake();
     canvas.focus();
     startAudio();
   });
   window.addEventListener('mouseup', (e) => {
     const [x, y] = picturePoint(e);
     Module._orvane_web_mouse_button(e.button, 0, x, y);
+    wake();
   });
+  // A finger on the picture is the left button there; the page does not scroll or zoom under it.
+  const touch = (down) => (e) => {
+    e.preventDefault();
+    const t = e.changedTouches[0];
+    if (!t) return;
+    const [x, y] = picturePoint(t);
+    Module._orvane_web_mouse_move(x, y);
+    if (down !== null) Module._orvane_web_mouse_button(0, down, x, y);
+    wake();
+    if (down) startAudio();
+  };
+  canvas.addEventListener('touchstart', touch(1), { passive: false });
+  canvas.addEventListener('touchmove', touch(null), { passive: false });
+  canvas.addEventListener('touchend', touch(0), { passive: false });
+  canvas.addEventListener('touchcancel', touch(0), { passive: false });
+  // The touch bar's buttons are the keys they name.
+  for (const button of document.querySelectorAll('#touch button')) {
+    button.addEventListener('click', () => {
+      startAudio();
+      if (!running) return;
+      if (audio) orvaneStatus.keyAudioTime = audio.currentTime;
+      for (const down of [1, 0]) {
+        Module.ccall('orvane_web_key', null, ['string', 'number', 'number', 'number'],
+                     [button.dataset.code, down, 0, 0]);
+      }
+      wake();
+      canvas.focus();
+    });
+  }
 }
 
 // --- files -----------------------------------------------------------------------------------
@@ -314,10 +506,17 @@ function listenToMouse() {
 async function putInFolder(file) {
   const name = file.name.replace(/[\/\\]/g, '_');
   const bytes = new Uint8Array(await file.arrayBuffer());
+  // Picked or dropped while the page still loads: taken once the program runs.
+  if (!running) {
+    earlyFiles.push({ name, bytes });
+    say(`${name} is loaded once ORVANE has started.`);
+    return;
+  }
   const path = Folder + '/' + name;
   FS.writeFile(path, bytes);
   syncFolder();
   Module.ccall('orvane_web_drop', null, ['string'], [path]);
+  wake();
 }
 
 function listenToFiles() {
@@ -333,6 +532,14 @@ function listenToFiles() {
     canvas.focus();
   });
   document.addEventListener('visibilitychange', () => { if (document.hidden) syncFolder(); });
+  // A page cannot stop Ctrl-W or a closed window, but the browser asks first while the song is
+  // unsaved.
+  window.addEventListener('beforeunload', (e) => {
+    syncFolder();
+    if (!unsaved) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
 }
 
 // --- for the tests -------------------------------------------------------------------------------
@@ -352,6 +559,13 @@ window.orvaneTest = {
 
 // --- start -----------------------------------------------------------------------------------
 
+// Once visited, the site starts with no network: the service worker keeps its files.
+function keepForOffline() {
+  // Browsers offer service workers to secure pages only (https, or this machine's own address).
+  if (!('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.register('orvane_service_worker.js').catch(() => {});
+}
+
 function start() {
   if (location.protocol === 'file:') {
     say('ORVANE needs to be served over http: run ./web.sh and open http://127.0.0.1:8080/');
@@ -363,39 +577,78 @@ function start() {
   }
   window.addEventListener('resize', fitCanvas);
   document.addEventListener('fullscreenchange', fitCanvas);
+  // A change of the device pixel ratio (a zoom, another screen) is no resize.
+  const watchRatio = () => {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+      fitCanvas();
+      watchRatio();
+    }, { once: true });
+  };
+  watchRatio();
   fitCanvas();
+  listenToFiles();
+  keepForOffline();
   if (navigator.storage && navigator.storage.estimate) {
     navigator.storage.estimate().then((e) => {
       if (storageRoom < 0 && e.quota) storageRoom = e.quota - (e.usage || 0);
     }).catch(() => {});
   }
-  const demo = fetch('demo.mod').then((r) => r.arrayBuffer());
   // ?engine=standard plays through the standard engine, as --engine standard does.
   const engine = new URLSearchParams(location.search).get('engine');
+  if (engine !== null && engine !== 'design' && engine !== 'standard') {
+    document.body.classList.remove('loading');
+    document.body.classList.add('failed');
+    say(`ORVANE could not start: ?engine= takes design or standard, not '${engine}'. ` +
+        'Check the page\'s address and reload.');
+    orvaneStatus.ended = 2;
+    return;
+  }
   window.Module = {
-    arguments: engine ? [DemoName, '--engine', engine] : [DemoName],
+    arguments: engine !== null ? [DemoName, '--engine', engine] : [DemoName],
     preRun: [() => {
       FS.mkdir(Folder);
       FS.mount(IDBFS, {}, Folder);
       addRunDependency('folder');
       FS.syncfs(true, async () => {
-        // The demo song is put in the folder the first time.
+        // The demo song is put in the folder the first time only: it is fetched only then.
         if (!FS.analyzePath(Folder + '/' + DemoName).exists) {
-          FS.writeFile(Folder + '/' + DemoName, new Uint8Array(await demo));
-          syncFolder();
+          try {
+            const demo = await fetch('demo.delta');
+            if (demo.ok) {
+              // Each byte is its difference to the one before (it compresses better so).
+              const bytes = new Uint8Array(await demo.arrayBuffer());
+              for (let i = 1; i < bytes.length; i++) bytes[i] = (bytes[i] + bytes[i - 1]) & 255;
+              FS.writeFile(Folder + '/' + DemoName, bytes);
+              syncFolder();
+            }
+          } catch (e) {
+            // Without it the program starts with an empty song, as for a missing file.
+          }
         }
         FS.chdir(Folder);
         removeRunDependency('folder');
       });
     }],
     onRuntimeInitialized() {
+      running = true;
       listenToKeys();
       listenToMouse();
-      listenToFiles();
+      makeAudio();
       setInterval(syncFolder, 5000);
+      for (const file of earlyFiles.splice(0)) {
+        FS.writeFile(Folder + '/' + file.name, file.bytes);
+        Module.ccall('orvane_web_drop', null, ['string'], [Folder + '/' + file.name]);
+      }
     },
+    // The program ended before its first picture (it refused its arguments): say why.
+    postRun: [() => {
+      if (orvaneStatus.frames === 0 && errorLines.length > 0) orvanePage.ended(1);
+    }],
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    printErr: (text) => {
+      errorLines.push(text);
+      console.warn(text);
+    },
   };
   const script = document.createElement('script');
   script.src = 'orvane.js';
