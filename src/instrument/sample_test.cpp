@@ -23,10 +23,14 @@ namespace {
 
 // The top row's keys "1" .. "=", scan codes 02h .. 0Dh, on the window's white keys.
 constexpr std::string_view KeyLabels = "1234567890)=";
+// With the piano keys on: the base octave's keys of the bottom row, C to B (the top row plays
+// the octave above).
+constexpr std::string_view PianoKeyLabels = "ZSXDCVGBHNJM";
 constexpr int KeyCount = 12;
 constexpr uint8_t TestVolume = MaxVoiceVolume;  // full volume, whatever the instrument's
 
 static_assert(KeyLabels.size() == KeyCount && RawTopRowLast - RawTopRowFirst + 1 == KeyCount);
+static_assert(PianoKeyLabels.size() == KeyCount);
 
 // Key i plays semitone 3 * (i mod 4) of octave i div 4 + 1: C, D#, F# and A of three octaves.
 uint16_t KeyStep(int key) {
@@ -61,7 +65,8 @@ void DrawKeys() {
     TextBack = 15;
     for (int i = 0; i < KeyCount; ++i) {
         FillRect(static_cast<int16_t>(64 + 16 * i), 72, static_cast<int16_t>(78 + 16 * i), 103, 15);
-        DrawText(static_cast<int16_t>(70 + 16 * i), 76, KeyLabels.substr(static_cast<size_t>(i), 1));
+        const std::string_view labels = PianoKeys ? PianoKeyLabels : KeyLabels;
+        DrawText(static_cast<int16_t>(70 + 16 * i), 76, labels.substr(static_cast<size_t>(i), 1));
     }
     TextFore = 8;
     TextBack = 7;

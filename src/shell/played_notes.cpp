@@ -12,6 +12,7 @@
 #include "pattern/piano_keys.h"
 #include "platform/input.h"
 #include "playback/sequencer.h"
+#include "shell/background_play.h"
 #include "shell/main_screen.h"
 
 namespace {
@@ -25,9 +26,12 @@ void PlayNoteIn(uint8_t note, int source, int volumeParam, uint8_t soundVolume) 
     // The jam's first choice is the cursor's voice, among the four voices there are.
     const int track = CurrentChannel() < VoiceCount ? CurrentChannel() : -1;
     BeginCommand();
-    EnterPlayedNote(note, CurrentInstrument, volumeParam);
+    // Recording into a song playing in the background: the note goes to the row playing now
+    // and sounds there; else at the cursor, heard through the jam while the song is stopped.
+    const bool recorded = RecordNote(note);
+    if (!recorded) EnterPlayedNote(note, CurrentInstrument, volumeParam);
     EndCommand();
-    if (Playing.load() == 0 || JamPlaying()) JamNoteOn(source, note, track, soundVolume);
+    if (!recorded && (Playing.load() == 0 || JamPlaying())) JamNoteOn(source, note, track, soundVolume);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "playback/sequencer.h"
 #include "playback/standard/standard_output.h"
 #include "shell/editor_harness.h"
+#include "shell/played_notes.h"
 #include "support/headless_test.h"
 #include "support/module_builder.h"
 
@@ -224,6 +225,27 @@ INSTANTIATE_TEST_SUITE_P(BothEngines, RecordTest, ::testing::Values(false, true)
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("Standard") : std::string("Design");
                          });
+
+// Piano keys and MIDI notes record as the letters do: at the row playing, not at the cursor.
+TEST_F(BackgroundPlayTest, PianoKeysAndMidiNotesRecordToTheRowPlaying) {
+    ModuleBuilder song = EightRows();
+    song.Cell(7, 3, "---");
+    Start(song.Get());
+    CurrentInstrument = 2;
+    PianoKeys = true;
+    FollowPianoKeys();
+    Run("key ctrl-f6\nkey ctrl-f7\nkey ctrl-f5\n");
+    ASSERT_TRUE(BackgroundPlaying());
+    CurrentTrack = 0;
+    Run("wait 19\nkey z\n");  // at 20 pictures: 2.35 rows
+    CurrentTrack = 1;
+    Run("wait 4\nmidi on 64 100\nmidi off 64\n");  // 25: 2.94
+    EXPECT_EQ(TheModule->patterns[0][2][0].note, NoteByte("C-2"));
+    EXPECT_EQ(TheModule->patterns[0][3][1].note, NoteByte("E-2"));
+    EXPECT_EQ(TheModule->patterns[0][3][1].instrument, 2);
+    PianoKeys = false;
+    FollowPianoKeys();
+}
 
 TEST_F(BackgroundPlayTest, ANoteOnTheRowSoundingStartsItsVoiceAtOnce) {
     ModuleBuilder song = EightRows();

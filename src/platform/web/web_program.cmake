@@ -55,8 +55,10 @@ function(orvane_with_exceptions target copy)
         endif()
     endforeach()
     add_library(${copy} STATIC ${whole_paths})
-    target_include_directories(${copy} PRIVATE ${CMAKE_SOURCE_DIR}/src)
-    target_compile_options(${copy} PRIVATE -fexceptions)
+    # The library's own include folders and options (the generated version header, the JSON
+    # headers), then exceptions.
+    target_include_directories(${copy} PRIVATE ${CMAKE_SOURCE_DIR}/src $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+    target_compile_options(${copy} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS> -fexceptions)
     orvane_warnings(${copy})
 endfunction()
 
