@@ -208,6 +208,7 @@ constexpr std::array HelpLines = std::to_array<HelpLine>({
     {20, 112, "  COMES TO ORVANE (CTRL-W, ALT-F4 TOO),"},
     {20, 120, "  HOLD <ESC> TO LEAVE IT"},
     {20, 136, "THE PAGE WARNS BEFORE UNSAVED WORK IS LOST"},
+    {20, 144, "<CTRL-F4> IN A TAB CLOSES IT: FULL SCREEN"},
 #endif
 });
 // clang-format on

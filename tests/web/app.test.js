@@ -246,17 +246,17 @@ describe('the keys the browser and the desktop take', () => {
 
   test('the help has a page of the browser\'s keys after the others', async () => {
     const native = nativeShots(['move 300 150', 'key f1', 'wait 2', 'shot first.png',
-                                ...Array(18).fill(['key n', 'wait 2']).flat(), 'shot ring.png']);
+                                ...Array(20).fill(['key n', 'wait 2']).flat(), 'shot ring.png']);
     await onSite({}, async (site) => {
       const page = site.page;
       await movePointer(page, 300, 150);
       await page.keyboard.press('F1');
       assert.equal(await settleOn(page, native['first.png']), 0);
-      for (let i = 0; i < 18; i++) {
+      for (let i = 0; i < 20; i++) {
         await page.keyboard.press('KeyN');
         await page.waitForTimeout(60);
       }
-      // Natively 18 pages lead back to the first; here one page more comes first.
+      // Natively 20 pages lead back to the first; here one page more comes first.
       assert.ok((await settleOn(page, native['ring.png'], null, 500)) > 100, 'a page of its own');
       await page.keyboard.press('KeyN');
       assert.equal(await settleOn(page, native['ring.png']), 0);
@@ -306,6 +306,31 @@ describe('screens', () => {
         }
       }
       assert.equal(await settleOn(page, native['back.png'], panels), 0);
+      assert.deepEqual(site.errors, []);
+    });
+  });
+
+  test('the piano plays and enters notes by touch', async () => {
+    // Natively: the piano keys on, then C of the base octave (Z) and, held and let go, its E (C).
+    const native = nativeShots(['key alt-k', 'wait 2', 'key z', 'wait 2', 'key c', 'wait 2', 'shot piano.png']);
+    const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+    await onSite({ device: phone }, async (site) => {
+      const page = site.page;
+      await page.locator('#piano-toggle').tap();
+      assert.equal(await page.locator('#piano').isVisible(), true);
+      // A finger on each key for a moment, as a pointer that goes down and comes up.
+      for (const code of ['KeyZ', 'KeyC']) {
+        const key = page.locator(`#piano [data-code="${code}"]`);
+        await key.dispatchEvent('pointerdown', { pointerType: 'touch', isPrimary: true });
+        await page.waitForTimeout(400);
+        await key.dispatchEvent('pointerup', { pointerType: 'touch', isPrimary: true });
+        await page.waitForTimeout(100);
+      }
+      // The pattern view and the title line (its note of the piano keys) as natively.
+      const view = new Uint8Array(64000);
+      for (let y = 0; y < 200; y++) for (let x = 0; x < 320; x++) view[y * 320 + x] = y >= 88 && y < 147 ? 1 : 0;
+      assert.equal(await settleOn(page, native['piano.png'], view), 0);
+      assert.ok((await status(page)).audibleFrames > 0, 'the notes sound');
       assert.deepEqual(site.errors, []);
     });
   });

@@ -13,7 +13,9 @@ constexpr double IdleWaitMs = 250;
 }  // namespace
 
 void StartClockedWaits() {
-    ResetHostEvents();
+    // What the host posted before the platform started (a file the page took while the program
+    // loaded) is kept for the program.
+    ResetHostEvents(true);
 }
 
 void BackendPollInput() {

@@ -179,8 +179,11 @@ void DropQueuedMoves() {
     std::erase_if(P.events, [](const HostEvent& ev) { return ev.kind == HostEvent::Move; });
 }
 
-void ResetHostEvents() {
+void ResetHostEvents(bool keepPosted) {
+    std::deque<HostEvent> early;
+    if (keepPosted) early = std::move(P.events);
     P = Pump();
+    P.events = std::move(early);
     P.nextPicture = BackendNowMs();
 }
 

@@ -34,8 +34,9 @@ struct HostEvent {
 void PostHostEvent(HostEvent ev);
 // Drops the pointer motions not taken yet (the program moved the pointer itself).
 void DropQueuedMoves();
-// No event queued, no release held back, no picture counted (for a new start).
-void ResetHostEvents();
+// No release held back, no picture counted (for a new start); no event queued either, unless
+// keepPosted: the events the host posted before the start stay for the program.
+void ResetHostEvents(bool keepPosted = false);
 
 // The first event waiting is a release that must wait: a button let go sooner than a click
 // lasts, or a raw key let go sooner than the screens that read the port look at it.

@@ -72,7 +72,8 @@ if(EXISTS /usr/include/CLI/CLI.hpp)
     file(CREATE_LINK /usr/include/CLI ${CMAKE_BINARY_DIR}/cli11/CLI SYMBOLIC)
     add_executable(orvane_replay_node ${CMAKE_SOURCE_DIR}/tools/orvane_replay/main.cpp
         ${CMAKE_SOURCE_DIR}/tools/orvane_replay/wav_export.cpp)
-    target_include_directories(orvane_replay_node PRIVATE ${CMAKE_SOURCE_DIR}/tools ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(orvane_replay_node PRIVATE ${CMAKE_SOURCE_DIR}/tools ${CMAKE_SOURCE_DIR}/src
+        $<TARGET_PROPERTY:orvane_core,INCLUDE_DIRECTORIES>)
     target_include_directories(orvane_replay_node SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/cli11)
     target_compile_options(orvane_replay_node PRIVATE -fexceptions)
     target_link_libraries(orvane_replay_node PRIVATE orvane_core_eh orvane_sound_files_eh orvane_platform_headless_eh

@@ -501,6 +501,65 @@ function listenToMouse() {
   }
 }
 
+// --- the piano by touch ---------------------------------------------------------------------
+
+// Two octaves of the piano keys the program plays by key position: the bottom letter row and
+// the row above it for the base octave, the top letter row and the digits for the next.
+const PianoCodes = ['KeyZ', 'KeyS', 'KeyX', 'KeyD', 'KeyC', 'KeyV', 'KeyG', 'KeyB', 'KeyH', 'KeyN', 'KeyJ', 'KeyM',
+                    'KeyQ', 'Digit2', 'KeyW', 'Digit3', 'KeyE', 'KeyR', 'Digit5', 'KeyT', 'Digit6', 'KeyY', 'Digit7', 'KeyU'];
+const PianoBlack = [1, 3, 6, 8, 10];
+const PianoNames = ['C', 'C#', 'D', 'D#', 'E', 'F', 'F#', 'G', 'G#', 'A', 'A#', 'B'];
+
+function sendCode(code, down, mods = 0) {
+  const character = /^Key[A-Z]$/.test(code) ? code.charCodeAt(3) + 32 : /^Digit[0-9]$/.test(code) ? code.charCodeAt(5) : 0;
+  Module.ccall('orvane_web_key', null, ['string', 'number', 'number', 'number'], [code, down, mods, character]);
+}
+
+// The toggle is Alt-K (the piano keys on or off); a key held by a finger sounds until it is
+// lifted, as a key held on the keyboard does.
+function buildPiano() {
+  const piano = document.getElementById('piano');
+  const toggle = document.getElementById('piano-toggle');
+  if (!piano || !toggle) return;
+  const whites = PianoCodes.filter((_, k) => !PianoBlack.includes(k % 12)).length;
+  let white = 0;
+  PianoCodes.forEach((code, k) => {
+    const key = document.createElement('div');
+    const black = PianoBlack.includes(k % 12);
+    key.className = black ? 'black' : 'white';
+    key.dataset.code = code;
+    key.textContent = black ? '' : PianoNames[k % 12];
+    const width = 100 / whites;
+    key.style.width = `${black ? width * 0.6 : width}%`;
+    key.style.left = `${black ? (white - 0.3) * width : white * width}%`;
+    if (!black) white++;
+    const press = (down) => (e) => {
+      e.preventDefault();
+      if (!running) return;
+      if (down) startAudio();
+      if (down === key.classList.contains('held')) return;
+      key.classList.toggle('held', down);
+      if (down && audio) orvaneStatus.keyAudioTime = audio.currentTime;
+      sendCode(code, down ? 1 : 0);
+      wake();
+    };
+    key.addEventListener('pointerdown', press(true));
+    for (const kind of ['pointerup', 'pointercancel', 'pointerleave']) key.addEventListener(kind, press(false));
+    piano.appendChild(key);
+  });
+  toggle.addEventListener('click', () => {
+    startAudio();
+    if (!running) return;
+    piano.classList.toggle('shown');
+    sendCode('AltLeft', 1, 4);
+    sendCode('KeyK', 1, 4);
+    sendCode('KeyK', 0, 4);
+    sendCode('AltLeft', 0, 0);
+    wake();
+    canvas.focus();
+  });
+}
+
 // --- files -----------------------------------------------------------------------------------
 
 async function putInFolder(file) {
@@ -633,6 +692,7 @@ function start() {
       running = true;
       listenToKeys();
       listenToMouse();
+      buildPiano();
       makeAudio();
       setInterval(syncFolder, 5000);
       for (const file of earlyFiles.splice(0)) {
