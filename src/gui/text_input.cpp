@@ -166,3 +166,26 @@ bool EditNameField(int16_t x, int16_t y, uint8_t* field, size_t length) {
     TextBack = 7;
     return entered;
 }
+
+bool EditNumber(int16_t x, int16_t y, int width, int& value) {
+    std::string text;
+    const uint8_t savedFore = TextFore;
+    const uint8_t savedBack = TextBack;
+    TextFore = 15;
+    TextBack = 0;
+    const bool entered = EditLine(x, y, width, false, text);
+    TextFore = savedFore;
+    TextBack = savedBack;
+    if (!entered) return false;
+    int typed = 0;
+    bool digits = false;
+    for (char c : text) {
+        if (c == ' ') continue;
+        if (c < '0' || c > '9') return false;
+        typed = typed * 10 + (c - '0');
+        digits = true;
+    }
+    if (!digits) return false;
+    value = typed;
+    return true;
+}

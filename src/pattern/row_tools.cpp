@@ -52,24 +52,8 @@ void OnChannel(int p, int channel, Tool tool) {
 bool AskPercent(int& percent) {
     const WindowScope window(112, 80, 96, 28, "VOLUME SCALE %");
     DrawText(120, 94, "PERCENT:");
-    std::string text;
-    const uint8_t savedFore = TextFore;
-    const uint8_t savedBack = TextBack;
-    TextFore = 15;
-    TextBack = 0;
-    const bool entered = EditLine(156, 94, 3, false, text);
-    TextFore = savedFore;
-    TextBack = savedBack;
-    if (!entered) return false;
     int value = 0;
-    bool digits = false;
-    for (char c : text) {
-        if (c == ' ') continue;
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-        digits = true;
-    }
-    if (!digits) return false;
+    if (!EditNumber(156, 94, 3, value)) return false;
     percent = std::min(value, MaxPercent);
     return true;
 }

@@ -29,24 +29,8 @@ void ShowNextChannels(int step) {
 bool AskChannelCount(int& count) {
     const WindowScope window(112, 80, 96, 28, "CHANNELS 1..32");
     DrawText(120, 94, "NOW " + std::to_string(TheSongChannels.count) + ", NEW:");
-    std::string text;
-    const uint8_t savedFore = TextFore;
-    const uint8_t savedBack = TextBack;
-    TextFore = 15;
-    TextBack = 0;
-    const bool entered = EditLine(176, 94, 2, false, text);
-    TextFore = savedFore;
-    TextBack = savedBack;
-    if (!entered) return false;
     int value = 0;
-    bool digits = false;
-    for (char c : text) {
-        if (c == ' ') continue;
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-        digits = true;
-    }
-    if (!digits || value < 1 || value > MaxChannels) return false;
+    if (!EditNumber(176, 94, 2, value) || value < 1 || value > MaxChannels) return false;
     count = value;
     return true;
 }
