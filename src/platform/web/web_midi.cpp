@@ -25,7 +25,11 @@ EM_JS(void, PageMidiOpen, (const char* portName), {
     const listen = () => {
         for (const input of midi.access.inputs.values()) {
             const take = input.state !== "disconnected" && (midi.wanted === "" || midi.wanted === input.name);
-            input.onmidimessage = take ? (e) => midi.queue.push([idOf(input), Array.from(e.data)]) : null;
+            input.onmidimessage = take ? (e) => {
+                midi.queue.push([idOf(input), Array.from(e.data)]);
+                if (globalThis.orvanePage && globalThis.orvanePage.midiCame)
+                    globalThis.orvanePage.midiCame((e.data[0] & 0xF0) === 0x90 && e.data[2] > 0);
+            } : null;
             if (!take && input.orvaneHeard) midi.queue.push([idOf(input), null]);
             input.orvaneHeard = take;
         }

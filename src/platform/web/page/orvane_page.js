@@ -182,6 +182,12 @@ const orvanePage = {
       say('ORVANE has ended. Reload the page to start again.');
     }
   },
+  // A MIDI message came: the program takes it at once (a note-on's time kept for the figure
+  // of a note's time to its sound).
+  midiCame(noteOn) {
+    if (noteOn && audio) orvaneStatus.keyAudioTime = audio.currentTime;
+    wake();
+  },
   sleep(ms) {
     return new Promise((resolve) => {
       const timer = setTimeout(() => {
