@@ -1,14 +1,13 @@
 // A MIDI note to its first sound in the browser, in the system's headless Chromium:
 //   node bench/web/midi_latency.js [NOTES]     (after ./web.sh --build)
 // The page is given a MIDI access of the benchmark's own; MIDI is turned on in the program's
-// window (Alt-D, All); each note-on is sent at a moment of its own and the page's sound node is
-// watched: the time until it is handed the buffer that holds the note, and until that buffer's
-// first sounding frame (the buffer handed over plus the frame's place in it), as the native
-// audio_latency measures the SDL backend. Mean and worst of NOTES notes (default 30).
+// window (Alt-D, All); each note-on is sent after a stretch of silence, and the page times it
+// on the audio clock, from the note-on to its first sounding frame (orvaneStatus.keyToSoundMs,
+// as the browser tests time a key). Mean, median and worst of NOTES notes (default 20).
 'use strict';
 const { openSite, status } = require('../../tests/web/browser.js');
 
-const notes = Number(process.argv[2] || 30);
+const notes = Number(process.argv[2] || 20);
 
 (async () => {
   const site = await openSite();
@@ -17,29 +16,9 @@ const notes = Number(process.argv[2] || 30);
       const input = { id: 'bench-in', name: 'BENCH KEYS', type: 'input', state: 'connected', onmidimessage: null };
       const access = { inputs: new Map([[input.id, input]]), outputs: new Map(), onstatechange: null };
       navigator.requestMIDIAccess = () => Promise.resolve(access);
-      const bench = window.orvaneBench = { sentAt: 0, armed: false, results: [],
+      window.orvaneBench = {
         listening: () => input.onmidimessage !== null,
-        send: (bytes) => {
-          if (bytes[0] === 0x90) { bench.sentAt = performance.now(); bench.armed = true; }
-          input.onmidimessage({ data: new Uint8Array(bytes) });
-        } };
-      // The sound node's buffers, watched after the page has filled each.
-      const watch = (e) => {
-        const out = e.outputBuffer.getChannelData(0);
-        const first = out.findIndex((v) => v !== 0);
-        if (!bench.armed || first < 0) return;
-        bench.armed = false;
-        const handed = performance.now() - bench.sentAt;
-        bench.results.push({ handed, sounding: handed + first / e.outputBuffer.sampleRate * 1000 });
-      };
-      const Context = window.AudioContext || window.webkitAudioContext;
-      const create = Context.prototype.createScriptProcessor;
-      Context.prototype.createScriptProcessor = function (...args) {
-        const node = create.apply(this, args);
-        Object.defineProperty(node, 'onaudioprocess', {
-          set(handler) { node.addEventListener('audioprocess', (e) => { handler(e); watch(e); }); },
-        });
-        return node;
+        send: (bytes) => input.onmidimessage({ data: new Uint8Array(bytes) }),
       };
     });
     // BENCH_ENGINE=standard: through the standard engine (the page's ?engine=standard).
@@ -52,21 +31,24 @@ const notes = Number(process.argv[2] || 30);
     await site.page.waitForTimeout(200);
     await site.page.keyboard.press('x');
     await site.page.waitForFunction(() => window.orvaneBench.listening());
+    const results = [];
     for (let i = 0; i < notes; i++) {
-      // Silence first, then the note at a moment of its own.
-      await site.page.waitForTimeout(400 + Math.random() * 50);
-      await site.page.evaluate(() => window.orvaneBench.send([0x90, 60, 100]));
-      await site.page.waitForFunction((n) => window.orvaneBench.results.length > n, i, { timeout: 5000 });
+      // A quarter of a second of silence at least (what the page waits for before it times a
+      // sound), then the note at a moment of its own.
+      await site.page.waitForTimeout(600 + Math.random() * 50);
+      await site.page.evaluate(() => { window.orvaneStatus.keyToSoundMs = -1; window.orvaneBench.send([0x90, 60, 100]); });
+      await site.page.waitForFunction(() => window.orvaneStatus.keyToSoundMs >= 0, null, { timeout: 5000 });
+      results.push((await status(site.page)).keyToSoundMs);
       await site.page.evaluate(() => window.orvaneBench.send([0x80, 60, 0]));
     }
-    const results = await site.page.evaluate(() => window.orvaneBench.results);
-    const mean = (k) => results.reduce((s, r) => s + r[k], 0) / results.length;
-    const worst = (k) => Math.max(...results.map((r) => r[k]));
+    const sorted = [...results].sort((a, b) => a - b);
     console.log(JSON.stringify({
       notes: results.length,
-      handedMeanMs: +mean('handed').toFixed(1), handedWorstMs: +worst('handed').toFixed(1),
-      soundingMeanMs: +mean('sounding').toFixed(1), soundingWorstMs: +worst('sounding').toFixed(1),
-      audioRateHz: (await status(site.page)).audioRateHz,
+      meanMs: +(results.reduce((s, r) => s + r, 0) / results.length).toFixed(1),
+      medianMs: +sorted[Math.floor(sorted.length / 2)].toFixed(1),
+      bestMs: +sorted[0].toFixed(1),
+      worstMs: +sorted[sorted.length - 1].toFixed(1),
+      audioPath: (await status(site.page)).audioPath,
     }, null, 2));
   } finally {
     await site.close();
